@@ -1,0 +1,39 @@
+# The VST3 plug-in. It compiles the same sources as the libraries in source/, with JUCE's plug-in
+# settings, and its own copy of the JUCE modules.
+
+juce_add_plugin (Quillon
+    PRODUCT_NAME "Quillon"
+    COMPANY_NAME "Orvanta Audio"
+    COMPANY_WEBSITE "https://orvanta.audio"
+    COMPANY_EMAIL "support@orvanta.audio"
+    BUNDLE_ID "audio.orvanta.quillon"
+    VERSION 1.9.7
+    PLUGIN_MANUFACTURER_CODE Orvn
+    PLUGIN_CODE Qln1
+    FORMATS VST3
+    VST3_CATEGORIES Fx Distortion
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    COPY_PLUGIN_AFTER_BUILD ${QUILLON_COPY_PLUGIN}
+    VST3_COPY_DIR "$ENV{HOME}/.vst3")
+
+target_sources (Quillon PRIVATE ${QUILLON_PRODUCT_SOURCES})
+target_include_directories (Quillon PRIVATE "${CMAKE_SOURCE_DIR}/source")
+target_compile_definitions (Quillon PUBLIC ${QUILLON_JUCE_SETTINGS})
+target_link_libraries (Quillon
+    PRIVATE
+        quillon_resources
+        orvanta_context_resources
+        juce::juce_audio_utils
+        juce::juce_dsp
+        juce::juce_gui_extra
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_lto_flags
+        juce::juce_recommended_warning_flags)
+
+# Where the bundle lands, for the tests and tools that load it.
+set (QUILLON_VST3_BUNDLE "$<TARGET_FILE_DIR:Quillon_VST3>/../../../Quillon.vst3" CACHE INTERNAL "")
