@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace orvanta::context
+{
+// JUCE 8 builds fonts from juce::FontOptions, JUCE 7 from the typeface itself. Every font made
+// from one of our embedded typefaces goes through here, so the code builds on both.
+inline juce::Font fontFromTypeface (const juce::Typeface::Ptr& typeface, float height)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return juce::Font (juce::FontOptions (typeface).withHeight (height));
+#else
+    return juce::Font (typeface).withHeight (height);
+#endif
+}
+} // namespace orvanta::context
