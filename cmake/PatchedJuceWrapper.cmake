@@ -1,13 +1,26 @@
 # JUCE's VST3 wrapper, compiled from a patched copy in the build folder.
 #
-# The wrapper reads a 64-bit private-data size from the end of every state block the host restores
-# and subtracts it from the block size unchecked: a damaged or crafted project file makes it pass a
-# wrapped-around size on and read out of bounds. The patches in cmake/patches refuse such a block.
-# The system's JUCE stays untouched; the copy is remade whenever the patches change.
+# Debian's JUCE 7.0.5 wrapper has faults that a host or a project file can trigger:
+#   juce-vst3-private-data-size.patch     it subtracts a 64-bit private-data size read from the end
+#                                         of a restored state block unchecked, so a damaged or
+#                                         crafted project makes it pass a wrapped-around size on and
+#                                         read out of bounds; such a block is now refused
+#   juce-vst3-oversized-block.patch       a host block longer than the size announced in
+#                                         setupProcessing overran the wrapper's scratch buffers; it
+#                                         now goes to the processor in pieces of that size
+#   juce-vst3-channel-mapping-copy.patch  the channel mapping was copied (and so allocated) on the
+#                                         audio thread for every block
+# The system's JUCE stays untouched: the wrapper's module and the one shared header it takes from
+# juce_audio_processors are copied into the build folder and patched there, and the copy is remade
+# whenever the patches change. The patched header shadows the system's for the wrapper only.
 
-set (QUILLON_JUCE_PATCHES "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-private-data-size.patch")
+set (QUILLON_JUCE_PATCHES
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-private-data-size.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-oversized-block.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-channel-mapping-copy.patch")
 set (patchedRoot "${CMAKE_BINARY_DIR}/juce-patched")
 set (patchedModule "${patchedRoot}/juce_audio_plugin_client")
+set (patchedCommonHeader "juce_audio_processors/format_types/juce_VST3Common.h")
 
 set (patchHash "")
 foreach (patchFile IN LISTS QUILLON_JUCE_PATCHES)
@@ -21,16 +34,18 @@ if (EXISTS "${stamp}")
     file (READ "${stamp}" appliedHash)
 endif()
 
-if (NOT appliedHash STREQUAL patchHash OR NOT EXISTS "${patchedModule}")
+if (NOT appliedHash STREQUAL patchHash OR NOT EXISTS "${patchedModule}" OR NOT EXISTS "${patchedRoot}/${patchedCommonHeader}")
     find_program (QUILLON_PATCH patch REQUIRED)
     file (REMOVE_RECURSE "${patchedRoot}")
     file (COPY "${JUCE_MODULES_DIR}/juce_audio_plugin_client" DESTINATION "${patchedRoot}")
+    get_filename_component (commonHeaderFolder "${patchedRoot}/${patchedCommonHeader}" DIRECTORY)
+    file (COPY "${JUCE_MODULES_DIR}/${patchedCommonHeader}" DESTINATION "${commonHeaderFolder}")
     foreach (patchFile IN LISTS QUILLON_JUCE_PATCHES)
         execute_process (COMMAND "${QUILLON_PATCH}" -p1 --batch --forward -i "${patchFile}"
-                         WORKING_DIRECTORY "${patchedModule}"
+                         WORKING_DIRECTORY "${patchedRoot}"
                          RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
         if (NOT result EQUAL 0)
-            message (FATAL_ERROR "Could not apply ${patchFile} to JUCE's plug-in client:\n${output}")
+            message (FATAL_ERROR "Could not apply ${patchFile} to the copy of JUCE:\n${output}")
         endif()
     endforeach()
     file (WRITE "${stamp}" "${patchHash}")
@@ -43,3 +58,6 @@ if (NOT "${patchedModule}/juce_audio_plugin_client_VST3.cpp" IN_LIST wrapperSour
     message (FATAL_ERROR "JUCE's VST3 wrapper source was not found where expected")
 endif()
 set_property (TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES ${wrapperSources})
+
+# Only the wrapper includes this header in the plug-in (JUCE's own VST3 hosting is off there).
+target_include_directories (Quillon_VST3 BEFORE PRIVATE "${patchedRoot}")

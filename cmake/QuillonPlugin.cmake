@@ -3,6 +3,8 @@
 
 juce_add_plugin (Quillon
     PRODUCT_NAME "Quillon"
+    PLUGIN_NAME "Quillon"
+    DESCRIPTION "Tape-path saturation, wow and flutter"
     COMPANY_NAME "Orvanta Audio"
     COMPANY_WEBSITE "https://orvanta.audio"
     COMPANY_EMAIL "support@orvanta.audio"
@@ -11,6 +13,7 @@ juce_add_plugin (Quillon
     PLUGIN_MANUFACTURER_CODE Orvn
     PLUGIN_CODE Qln1
     FORMATS VST3
+    # JUCE joins these with "|": the factory reports "Fx|Distortion"
     VST3_CATEGORIES Fx Distortion
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT FALSE

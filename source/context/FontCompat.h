@@ -14,4 +14,14 @@ inline juce::Font fontFromTypeface (const juce::Typeface::Ptr& typeface, float h
     return juce::Font (typeface).withHeight (height);
 #endif
 }
+
+// JUCE 8 measures text through juce::GlyphArrangement, JUCE 7 through the font.
+inline float stringWidth (const juce::Font& font, const juce::String& text)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return juce::GlyphArrangement::getStringWidth (font, text);
+#else
+    return font.getStringWidthFloat (text);
+#endif
+}
 } // namespace orvanta::context

@@ -1,0 +1,126 @@
+// The engine on ten seconds of stereo noise against a bare 8x oversampling round trip with the same
+// oversampler settings, on the same signal in the same host blocks. The two alternate within each
+// repetition so that both see the same machine load; the fastest of each is compared.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include <juce_dsp/juce_dsp.h>
+
+#include "processor/engine/SaturationEngine.h"
+
+namespace
+{
+constexpr int hostBlock = 512;
+constexpr int seconds = 10;
+constexpr int rounds = 7;
+
+juce::AudioBuffer<float> makeNoise (double rate)
+{
+    const auto samples = (int) (rate * seconds);
+    juce::AudioBuffer<float> b (2, samples);
+    juce::Random random (7);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < samples; ++i)
+            b.setSample (ch, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
+
+    return b;
+}
+
+/** Milliseconds that `process` takes over the whole signal, handed over in host blocks. */
+template <typename Process>
+double timeInHostBlocks (juce::AudioBuffer<float>& signal, Process&& process)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const auto start = std::chrono::steady_clock::now();
+
+    for (int offset = 0; offset < signal.getNumSamples(); offset += hostBlock)
+    {
+        const auto n = juce::jmin (hostBlock, signal.getNumSamples() - offset);
+        juce::AudioBuffer<float> piece (signal.getArrayOfWritePointers(), 2, offset, n);
+        process (piece);
+    }
+
+    benchmark::DoNotOptimize (signal.getReadPointer (0));
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+struct Figures
+{
+    double engineMs, oversamplingMs;
+};
+
+std::map<int, Figures> results;
+
+void engineAgainstOversampling (benchmark::State& state)
+{
+    const auto rate = (int) state.range (0);
+    const auto noise = makeNoise (rate);
+    juce::AudioBuffer<float> work (noise);
+
+    SaturationEngine engine;
+    engine.prepare (rate, hostBlock, 2);
+    const SaturationEngine::Snapshot defaults;
+
+    juce::dsp::Oversampling<float> oversampler (2, 3, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
+    oversampler.initProcessing (hostBlock);
+
+    const auto roundTrip = [&] (juce::AudioBuffer<float>& piece)
+    {
+        juce::dsp::AudioBlock<float> block (piece);
+        oversampler.processSamplesUp (block);
+        oversampler.processSamplesDown (block);
+    };
+    const auto tape = [&] (juce::AudioBuffer<float>& piece)
+    { engine.process (piece, defaults); };
+
+    // one untimed round of each first, so that neither pays for the first touch of its memory
+    timeInHostBlocks (work, roundTrip);
+    timeInHostBlocks (work, tape);
+
+    Figures best { 1.0e30, 1.0e30 };
+
+    for (auto _ : state)
+    {
+        work.makeCopyOf (noise);
+        const auto o = timeInHostBlocks (work, roundTrip);
+
+        work.makeCopyOf (noise);
+        const auto e = timeInHostBlocks (work, tape);
+
+        state.SetIterationTime (e / 1000.0);
+        best = { std::min (best.engineMs, e), std::min (best.oversamplingMs, o) };
+    }
+
+    state.counters["engine_ms"] = best.engineMs;
+    state.counters["oversampling_ms"] = best.oversamplingMs;
+    state.counters["ratio"] = best.engineMs / best.oversamplingMs;
+    results[rate] = best;
+}
+} // namespace
+
+BENCHMARK (engineAgainstOversampling)->Arg (44100)->Arg (48000)->Arg (96000)->Unit (benchmark::kMillisecond)->Iterations (rounds)->UseManualTime();
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+
+    std::printf ("\nFastest of %d rounds, %d s of stereo noise in host blocks of %d, engine at its defaults:\n\n", rounds, seconds, hostBlock);
+    std::printf ("| rate | engine | bare 8x oversampling round trip | ratio |\n|---|---|---|---|\n");
+
+    for (const auto& [rate, f] : results)
+        std::printf ("| %.1f kHz | %.0f ms | %.0f ms | %.2f |\n", rate / 1000.0, f.engineMs, f.oversamplingMs, f.engineMs / f.oversamplingMs);
+
+    benchmark::Shutdown();
+    return 0;
+}

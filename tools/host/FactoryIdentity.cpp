@@ -1,0 +1,201 @@
+#include "FactoryIdentity.h"
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter", "-Wextra-semi")
+#include <pluginterfaces/base/ipluginbase.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+#include <dlfcn.h>
+
+namespace ql::host
+{
+namespace
+{
+    template <size_t size>
+    juce::String fromFixedText (const char (&text)[size])
+    {
+        return juce::String::fromUTF8 (text, (int) strnlen (text, size));
+    }
+
+    // Releases a factory pointer on scope exit.
+    template <typename Interface>
+    struct Released
+    {
+        Interface* object = nullptr;
+        ~Released()
+        {
+            if (object != nullptr)
+                object->release();
+        }
+    };
+
+    // dlopen/dlclose around the module, with the Linux entry points JUCE's modules export.
+    class LoadedModule
+    {
+    public:
+        explicit LoadedModule (const juce::File& file)
+            : handle (::dlopen (file.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL))
+        {
+            if (handle == nullptr)
+                return;
+
+            if (auto* entry = reinterpret_cast<bool (*) (void*)> (symbol ("ModuleEntry")))
+                entered = entry (handle);
+            else
+                entered = true;
+        }
+
+        ~LoadedModule()
+        {
+            if (handle == nullptr)
+                return;
+
+            if (entered)
+                if (auto* exit = reinterpret_cast<bool (*)()> (symbol ("ModuleExit")))
+                    exit();
+
+            ::dlclose (handle);
+        }
+
+        void* symbol (const char* name) const { return handle != nullptr ? ::dlsym (handle, name) : nullptr; }
+
+        void* handle = nullptr;
+        bool entered = false;
+    };
+} // namespace
+
+juce::String classIdToText (const std::array<juce::uint8, 16>& bytes)
+{
+    return juce::String::toHexString (bytes.data(), (int) bytes.size(), 0).toUpperCase();
+}
+
+juce::String FactoryClass::classIdText() const
+{
+    return classIdToText (classId);
+}
+
+const FactoryClass* FactoryIdentity::findClass (const juce::String& category) const
+{
+    for (auto& entry : classes)
+        if (entry.category == category)
+            return &entry;
+
+    return nullptr;
+}
+
+juce::File findModuleFile (const juce::File& bundle)
+{
+    if (! bundle.isDirectory())
+        return bundle;
+
+    for (const auto& file : bundle.getChildFile ("Contents").findChildFiles (juce::File::findFiles, true, "*.so"))
+        if (file.getParentDirectory().getFileName().endsWith ("-linux"))
+            return file;
+
+    return {};
+}
+
+bool FactoryIdentity::read (const juce::File& bundle, FactoryIdentity& result, juce::String& error)
+{
+    using namespace Steinberg;
+
+    const auto moduleFile = findModuleFile (bundle);
+
+    if (! moduleFile.existsAsFile())
+    {
+        error = "No VST3 module found in " + bundle.getFullPathName();
+        return false;
+    }
+
+    LoadedModule module (moduleFile);
+
+    if (module.handle == nullptr)
+    {
+        error = "Could not load " + moduleFile.getFullPathName() + ": " + juce::String (::dlerror());
+        return false;
+    }
+
+    if (! module.entered)
+    {
+        error = "ModuleEntry of " + moduleFile.getFullPathName() + " failed";
+        return false;
+    }
+
+    result = {};
+
+    for (auto* name : { "GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll", "ExitDll" })
+        if (module.symbol (name) != nullptr)
+            result.exports.add (name);
+
+    using GetFactory = IPluginFactory*(PLUGIN_API*) ();
+    auto* getFactory = reinterpret_cast<GetFactory> (module.symbol ("GetPluginFactory"));
+
+    if (getFactory == nullptr)
+    {
+        error = moduleFile.getFullPathName() + " exports no GetPluginFactory";
+        return false;
+    }
+
+    Released<IPluginFactory> factory { getFactory() };
+    Released<IPluginFactory> second { getFactory() };
+
+    if (factory.object == nullptr)
+    {
+        error = "GetPluginFactory returned no factory";
+        return false;
+    }
+
+    result.factoryIsShared = factory.object == second.object;
+
+    PFactoryInfo info {};
+
+    if (factory.object->getFactoryInfo (&info) != kResultOk)
+    {
+        error = "getFactoryInfo failed";
+        return false;
+    }
+
+    result.vendor = fromFixedText (info.vendor);
+    result.url = fromFixedText (info.url);
+    result.email = fromFixedText (info.email);
+    result.flags = info.flags;
+
+    Released<IPluginFactory2> factory2;
+    void* queried = nullptr;
+
+    if (factory.object->queryInterface (IPluginFactory2_iid, &queried) == kResultOk)
+        factory2.object = static_cast<IPluginFactory2*> (queried);
+
+    for (int32 index = 0; index < factory.object->countClasses(); ++index)
+    {
+        FactoryClass entry;
+        PClassInfo basic {};
+
+        if (factory.object->getClassInfo (index, &basic) != kResultOk)
+        {
+            error = "getClassInfo failed for class " + juce::String (index);
+            return false;
+        }
+
+        std::memcpy (entry.classId.data(), basic.cid, entry.classId.size());
+        entry.cardinality = basic.cardinality;
+        entry.category = fromFixedText (basic.category);
+        entry.name = fromFixedText (basic.name);
+
+        PClassInfo2 extended {};
+
+        if (factory2.object != nullptr && factory2.object->getClassInfo2 (index, &extended) == kResultOk)
+        {
+            entry.classFlags = extended.classFlags;
+            entry.subCategories = fromFixedText (extended.subCategories);
+            entry.vendor = fromFixedText (extended.vendor);
+            entry.version = fromFixedText (extended.version);
+            entry.sdkVersion = fromFixedText (extended.sdkVersion);
+        }
+
+        result.classes.push_back (std::move (entry));
+    }
+
+    return true;
+}
+
+} // namespace ql::host
