@@ -7,7 +7,7 @@ source tools/deps.sh
 quillon_install_dependencies
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build --parallel "$(nproc)"
+cmake --build build --parallel "$(nproc)" --target Quillon_VST3 quillon-host
 
 bundle=$(find build -type d -name Quillon.vst3 -path "*VST3*" | head -n 1)
 [ -n "$bundle" ] || { echo "Quillon.vst3 was not built" >&2; exit 1; }

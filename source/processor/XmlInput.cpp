@@ -1,6 +1,61 @@
 #include "XmlInput.h"
 
+#include <string_view>
+
 #include <sys/stat.h>
+
+namespace
+{
+// Markup that JUCE's parser mishandles and that our own files never hold:
+// - a processing instruction ("<?...?>") inside the document element followed by text makes the
+//   parser roll back in front of the instruction and loop forever;
+// - a document type declaration ("<!DOCTYPE", "<!ENTITY") defines entities that expand into
+//   markup, without limit.
+// Comments and CDATA sections are fine anywhere, the XML declaration and other instructions
+// before the document element too.
+bool holdsMarkupTheParserMishandles (std::string_view text)
+{
+    bool insideDocumentElement = false;
+
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+    {
+        if (text[i] != '<')
+            continue;
+
+        const auto rest = text.substr (i);
+
+        if (rest.compare (0, 4, "<!--") == 0)
+        {
+            const auto end = text.find ("-->", i + 4);
+            if (end == std::string_view::npos)
+                return false; // unterminated: the parser stops there by itself
+            i = end + 2;
+        }
+        else if (rest.compare (0, 9, "<![CDATA[") == 0)
+        {
+            const auto end = text.find ("]]>", i + 9);
+            if (end == std::string_view::npos)
+                return false;
+            i = end + 2;
+        }
+        else if (text[i + 1] == '!')
+        {
+            return true;
+        }
+        else if (text[i + 1] == '?')
+        {
+            if (insideDocumentElement)
+                return true;
+        }
+        else
+        {
+            insideDocumentElement = true;
+        }
+    }
+
+    return false;
+}
+} // namespace
 
 std::unique_ptr<juce::XmlElement> XmlInput::parseText (const void* data, size_t numBytes)
 {
@@ -11,7 +66,8 @@ std::unique_ptr<juce::XmlElement> XmlInput::parseText (const void* data, size_t 
 
     // The frame's zero byte or a file's trailing zeros end the text, as they would for JUCE.
     const auto length = (int) strnlen (text, numBytes);
-    if (length == 0 || ! juce::CharPointer_UTF8::isValidString (text, length))
+    if (length == 0 || ! juce::CharPointer_UTF8::isValidString (text, length)
+        || holdsMarkupTheParserMishandles ({ text, (size_t) length }))
         return {};
 
     return juce::parseXML (juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + length)));

@@ -6,10 +6,12 @@
 
 // XML that comes from outside (a host's state block, a preset file), parsed without trusting it.
 //
-// JUCE's XML parser walks its text with a UTF-8 pointer that skips as many bytes as a lead byte
-// announces, so text with a broken multi-byte sequence near its end makes it read past the end of
-// the string. Every outside text is therefore checked to be valid UTF-8 before it is parsed; text
-// that is not is refused like any other text that does not parse.
+// JUCE's XML parser trusts its text: it walks it with a UTF-8 pointer that skips as many bytes as a
+// lead byte announces, so a broken multi-byte sequence near the end makes it read past the end of
+// the string; a processing instruction inside the document element followed by text makes it loop
+// forever; and a document type declaration lets entities expand without limit. Every outside text
+// is therefore checked first (valid UTF-8, none of that markup, which our own files never hold);
+// text that fails is refused like any other text that does not parse.
 class XmlInput
 {
 public:
