@@ -13,7 +13,10 @@
 // The array kernels and the two-channel path (with everything it calls built into it) get a
 // second, AVX2 build that is picked at load time where the processor has it. Neither build uses
 // fused multiply-adds, so both give the same results.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// Not in sanitizer builds: they instrument the clones' resolver, which the loader runs before the
+// sanitizer's runtime is up.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__) \
+    && ! defined(__SANITIZE_THREAD__) && ! defined(__SANITIZE_ADDRESS__)
 #define QUILLON_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
 #define QUILLON_PAIR_CLONES __attribute__ ((target_clones ("avx2", "default"), flatten))
 #else
