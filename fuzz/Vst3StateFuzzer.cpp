@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     // A host unloads the module before it exits. Here the module stays loaded to the end, and at
     // exit the host's and the plug-in's copies of JUCE would tear their statics down in an order
     // neither controls; the run ends before that instead.
-    std::atexit ([] { std::_Exit (0); });
+    std::atexit ([]
+                 { std::_Exit (0); });
 
     plugin->prepare (48000.0, 256);
     for (int i = 0; i < plugin->getNumParameters(); ++i)

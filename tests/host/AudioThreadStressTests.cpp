@@ -1,6 +1,7 @@
 // The built plug-in under a hostile host: random block sizes, automation of every parameter on every
 // block, and input that holds NaN, infinity, huge values and denormals, at several sample rates.
-// Allocations are counted in this whole process (the plug-in is loaded into it) while it processes.
+// Allocations are counted in this process (the plug-in is loaded into it) on the thread that calls
+// the plug-in, while it processes.
 
 #include "Vst3Plugin.h"
 
@@ -15,12 +16,14 @@
 
 namespace
 {
-std::atomic<bool> countingAllocations { false };
+// Only the thread that calls into the plug-in counts: the plug-in's and the host's message threads
+// may allocate at any time, and that is no fault of the audio path.
+thread_local bool countingAllocations = false;
 std::atomic<long> allocationCount { 0 };
 
 void* allocate (std::size_t size)
 {
-    if (countingAllocations.load (std::memory_order_relaxed))
+    if (countingAllocations)
         allocationCount.fetch_add (1, std::memory_order_relaxed);
 
     if (auto* memory = std::malloc (size == 0 ? 1 : size))
