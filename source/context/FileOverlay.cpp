@@ -128,7 +128,10 @@ void FileOverlay::open (juce::Component& target, juce::String newTitle, juce::Fi
     refresh();
 
     toFront (true);
-    nameEditor.grabKeyboardFocus();
+
+    // Only a component on screen can hold the focus (an editor drawn off screen has none).
+    if (nameEditor.isShowing())
+        nameEditor.grabKeyboardFocus();
 }
 
 void FileOverlay::close()

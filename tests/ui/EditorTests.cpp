@@ -40,18 +40,22 @@ TEST_F (Editor, StoredScaleGivesTheWindowSizeAndIsClampedToTheFourSizes)
         { "not a number", 900, 600 },
     };
 
+    // JUCE's var::toString converts a NaN double to int on the way, which is undefined.
+    auto describe = [] (const juce::var& v) -> juce::String
+    { return v.isDouble() && std::isnan ((double) v) ? juce::String ("nan") : v.toString(); };
+
     for (const auto& c : cases)
     {
         processor->parameters.state.setProperty ("uiScale", c.stored, nullptr);
         openEditor();
 
-        EXPECT_EQ (editor->getWidth(), c.width) << c.stored.toString();
-        EXPECT_EQ (editor->getHeight(), c.height) << c.stored.toString();
+        EXPECT_EQ (editor->getWidth(), c.width) << describe (c.stored);
+        EXPECT_EQ (editor->getHeight(), c.height) << describe (c.stored);
         EXPECT_GE (editor->getWidth(), 900);
         EXPECT_LE (editor->getWidth(), 1800);
         // The stored value is not corrected.
         const auto kept = processor->parameters.state.getProperty ("uiScale");
-        EXPECT_TRUE (kept.toString() == c.stored.toString()) << c.stored.toString() << " became " << kept.toString();
+        EXPECT_TRUE (describe (kept) == describe (c.stored)) << describe (c.stored) << " became " << describe (kept);
     }
 }
 
