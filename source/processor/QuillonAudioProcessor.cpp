@@ -222,6 +222,9 @@ void QuillonAudioProcessor::processSubBlock (juce::AudioBuffer<float>& piece, bo
 
     // A non-finite input sample would stay in the tape stage's filters and the level averages for
     // good; it is taken as silence on both the processed and the dry path.
+    auto* const* rings = dryDelay.getArrayOfWritePointers();
+    auto* const* delayed = dryScratch.getArrayOfWritePointers();
+
     for (auto i = 0; i < numSamples; ++i)
     {
         for (auto channel = 0; channel < numChannels; ++channel)
@@ -231,9 +234,8 @@ void QuillonAudioProcessor::processSubBlock (juce::AudioBuffer<float>& piece, bo
             if (! std::isfinite (sample))
                 sample = 0.0f;
 
-            auto* ring = dryDelay.getWritePointer (channel);
-            dryScratch.setSample (channel, i, ring[dryWritePosition]);
-            ring[dryWritePosition] = sample;
+            delayed[channel][i] = rings[channel][dryWritePosition];
+            rings[channel][dryWritePosition] = sample;
         }
 
         if (++dryWritePosition >= dryDelayLength)
@@ -273,8 +275,7 @@ void QuillonAudioProcessor::processSubBlock (juce::AudioBuffer<float>& piece, bo
         for (auto channel = 0; channel < numChannels; ++channel)
         {
             const auto wet = channels[channel][i];
-            const auto dry = dryScratch.getSample (channel, i);
-            channels[channel][i] = wet + (dry - wet) * mix;
+            channels[channel][i] = wet + (delayed[channel][i] - wet) * mix;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "processor/ParamIDs.h"
 #include "processor/QuillonAudioProcessor.h"
 #include "processor/StateRepair.h"
+#include "processor/XmlInput.h"
 #include "ui/Fonts.h"
 #include "ui/Painting.h"
 #include "ui/Skin.h"
@@ -858,7 +859,8 @@ juce::String Surface::saveProgramToFile (const juce::File& file)
 
 juce::String Surface::loadProgramFromFile (const juce::File& file)
 {
-    const auto xml = juce::XmlDocument (file).getDocumentElement();
+    // Read as the library reads it: JUCE's own parser can hang on markup the library refuses.
+    const auto xml = XmlInput::parseFile (file);
 
     if (xml == nullptr || ! isPresetTree (*xml))
         return "Could not read this preset.";

@@ -182,3 +182,19 @@ TEST (BadInput, EmptyBlocksChangeNothing)
     run (processor, buffer, { 512 });
     EXPECT_LE (maxMagnitude (buffer), bound);
 }
+
+TEST (BadInput, NotANumberFromTheHostForAnyParameterGivesFiniteOutput)
+{
+    // A host hands parameter values over as plain floats, and the parameters pass a NaN on as it is.
+    for (const auto& id : { ParamIDs::drive, ParamIDs::warmth, ParamIDs::wowFlutter, ParamIDs::outputDb, ParamIDs::character, ParamIDs::autoGain, ParamIDs::bypass })
+    {
+        QuillonAudioProcessor processor;
+        processor.prepareToPlay (48000.0, 512);
+        processor.parameters.getParameter (id)->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+
+        auto buffer = sine (2, 24000, 48000.0, 440.0, 0.5f);
+        run (processor, buffer, { 512 });
+        EXPECT_LE (maxMagnitude (buffer), bound) << id;
+        EXPECT_GT (buffer.getRMSLevel (0, 12000, 12000), 0.01f) << id;
+    }
+}

@@ -378,10 +378,15 @@ TEST_F (SurfaceCommands, LoadingAcceptsOnlyReadablePresets)
     const auto missing = elsewhere.getChildFile ("missing.xml");
     missing.deleteFile();
 
+    // Markup the library refuses, under the name of the program already loaded: an unchanged
+    // program name must not pass for a successful load.
+    const auto declared = elsewhere.getChildFile ("Init.xml");
+    declared.replaceWithText ("<!DOCTYPE PARAMETERS [<!ENTITY v \"90\">]>\n<PARAMETERS><PARAM id=\"drive\" value=\"&v;\"/></PARAMETERS>\n");
+
     setFromHost ("drive", 60.0f);
     const auto stateBefore = processor->parameters.copyState().toXmlString();
 
-    for (const auto& file : { notXml, otherXml, missing })
+    for (const auto& file : { notXml, otherXml, missing, declared })
     {
         EXPECT_EQ (surface().loadProgramFromFile (file), readError) << file.getFileName();
         EXPECT_FLOAT_EQ (raw ("drive"), 60.0f);

@@ -131,13 +131,24 @@ void SaturationEngine::process (juce::AudioBuffer<float>& buffer, const Snapshot
 
     const juce::ScopedNoDenormals noDenormals;
 
-    const auto g = snapshot.outputDb > -100.0f ? std::pow (10.0f, 0.05f * snapshot.outputDb) : 0.0f;
+    // A host can hand over a parameter value that is no number. Smoothed towards, it would stay in
+    // the controls until the next prepare; such a control holds where it is instead.
+    const auto held = [] (float value, float current)
+    { return std::isfinite (value) ? value : current; };
+    auto controls = snapshot;
+    controls.drive = held (snapshot.drive, drive);
+    controls.warmth = held (snapshot.warmth, warmth);
+    controls.wowFlutter = held (snapshot.wowFlutter, wowAmount);
+
+    const auto g = ! std::isfinite (snapshot.outputDb) ? outputGain.getTargetValue()
+                   : snapshot.outputDb > -100.0f       ? std::pow (10.0f, 0.05f * snapshot.outputDb)
+                                                       : 0.0f;
 
     if (! started)
     {
-        drive = snapshot.drive;
-        warmth = snapshot.warmth;
-        wowAmount = snapshot.wowFlutter;
+        drive = controls.drive;
+        warmth = controls.warmth;
+        wowAmount = controls.wowFlutter;
         character = snapshot.vintage == 1 ? 1.0f : 0.0f;
         outputGain.setCurrentAndTargetValue (g);
         started = true;
@@ -152,7 +163,7 @@ void SaturationEngine::process (juce::AudioBuffer<float>& buffer, const Snapshot
     {
         if (samplesUntilTick == 0)
         {
-            controlTick (snapshot);
+            controlTick (controls);
             samplesUntilTick = controlInterval;
         }
 
