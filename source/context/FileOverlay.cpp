@@ -22,9 +22,6 @@ namespace
         const char* const overwriteCaption = "OVERWRITE";
         const char* const listingHint = "Double-click a folder to open it, or paste a full file path below.";
         const char* const emptyListing = "No matching files in this folder. Paste a file path or use UP to browse.";
-        const char* const noFolder = "There is no folder to list. Paste a full file path or use UP to browse.";
-        const char* const folderNotCreated = "This folder could not be created. Paste a file path or use UP to browse.";
-        const char* const folderNotReadable = "This folder cannot be read. Paste a file path or use UP to browse.";
         const char* const nothingEntered = "Enter a name or select a file first.";
         const char* const fileNotFound = "File not found. Select a file or check the path.";
         const char* const fileTooLarge = "This file is too large to load.";
@@ -102,7 +99,7 @@ void FileOverlay::open (juce::Component& target, juce::String newTitle, juce::Fi
     if (folder.getFullPathName().isEmpty())
         folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 
-    // A failure shows in the status line once the folder is listed.
+    // A folder that cannot be created is not reported: its listing is simply empty.
     if (saveMode && folder.getFullPathName().isNotEmpty())
         folder.createDirectory();
 
@@ -170,13 +167,9 @@ void FileOverlay::refresh()
     std::sort (listed.begin(), listed.end(), compareEntries);
 
     entries.clearQuick();
-    entryIsFolder.clearQuick();
 
     for (const auto& entry : listed)
-    {
         entries.add (entry.file);
-        entryIsFolder.add (entry.isFolder);
-    }
 
     fileList.deselectAllRows();
     fileList.updateContent();
@@ -184,21 +177,7 @@ void FileOverlay::refresh()
 
     folderLabel.setText (folder.getFullPathName(), juce::dontSendNotification);
 
-    const auto status = [this]
-    {
-        if (folder.getFullPathName().isEmpty())
-            return texts::noFolder;
-
-        if (folder.isDirectory() && ! folder.hasReadAccess())
-            return texts::folderNotReadable;
-
-        if (saveMode && ! folder.isDirectory())
-            return texts::folderNotCreated;
-
-        return entries.isEmpty() ? texts::emptyListing : texts::listingHint;
-    }();
-
-    statusLabel.setText (status, juce::dontSendNotification);
+    statusLabel.setText (entries.isEmpty() ? texts::emptyListing : texts::listingHint, juce::dontSendNotification);
 }
 
 //==============================================================================
@@ -214,9 +193,10 @@ void FileOverlay::commit()
         return;
     }
 
+    // With no folder at all a relative name would resolve against the host's working folder.
     if (! juce::File::isAbsolutePath (text) && folder.getFullPathName().isEmpty())
     {
-        statusLabel.setText (texts::noFolder, juce::dontSendNotification);
+        statusLabel.setText (texts::emptyListing, juce::dontSendNotification);
         return;
     }
 
@@ -312,7 +292,8 @@ void FileOverlay::commitTarget (const juce::File& target)
 //==============================================================================
 int FileOverlay::getNumRows() { return entries.size(); }
 
-bool FileOverlay::isFolderRow (int row) const { return juce::isPositiveAndBelow (row, entryIsFolder.size()) && entryIsFolder[row]; }
+// Asked of the file system each time: a row shows, and acts on, what its entry is now.
+bool FileOverlay::isFolderRow (int row) const { return juce::isPositiveAndBelow (row, entries.size()) && entries.getReference (row).isDirectory(); }
 
 void FileOverlay::paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height, bool rowIsSelected)
 {

@@ -65,6 +65,8 @@ private:
     void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
     void selectedRowsChanged (int lastRowSelected) override;
 
+    // An entry with its kind taken once while listing, so that the sort never asks the file system
+    // (a folder changing during the sort must not make the order inconsistent).
     struct ListedEntry
     {
         juce::File file;
@@ -81,9 +83,6 @@ private:
     bool isFolderRow (int row) const;
     LookAndFeel& kitLookAndFeel();
 
-    // Kind of each entry, taken once while listing, so that sorting and painting never ask the
-    // file system (a slow or changing folder must not make the order inconsistent).
-    juce::Array<bool> entryIsFolder;
     std::unique_ptr<LookAndFeel> fallbackLookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileOverlay)

@@ -510,19 +510,24 @@ TEST_F (FileOverlayTest, LoadRefusesAHugeFile)
     EXPECT_TRUE (committed.empty());
 }
 
-TEST_F (FileOverlayTest, EntryKindsAreTakenOnceWhenListing)
+TEST_F (FileOverlayTest, ARowIsAFolderOnlyWhileItsEntryIsOne)
 {
     make ("Warm.xml");
     const auto sub = makeFolder ("Sub");
     openLoad (root);
     ASSERT_EQ (listedNames(), juce::StringArray ({ "Sub", "Warm.xml" }));
 
-    // The folder disappears after the listing: its row still reads as the folder it was listed
-    // as, and selecting it does not offer it as a file name.
+    // Listed as a folder, gone since: its row no longer reads as a folder, so selecting it offers
+    // its name like a file's, and a double click does not enter it.
     sub.deleteRecursively();
     type ("typed");
     overlay.fileList.selectRow (0);
-    EXPECT_EQ (overlay.nameEditor.getText(), "typed");
+    EXPECT_EQ (overlay.nameEditor.getText(), "Sub");
+
+    doubleClickRow (0);
+    EXPECT_EQ (overlay.folder, root);
+    EXPECT_EQ (status(), fileNotFound);
+    EXPECT_TRUE (committed.empty());
 }
 
 TEST_F (FileOverlayTest, MissingCallbackIsReportedNotCalled)
@@ -562,15 +567,16 @@ TEST_F (FileOverlayTest, CallbackMayOpenTheOverlayAgain)
     EXPECT_EQ (secondCalls, 1);
 }
 
-TEST_F (FileOverlayTest, FolderThatCannotBeCreatedIsReported)
+// A folder that cannot be created or read is not reported: the listing is simply empty.
+TEST_F (FileOverlayTest, AFolderThatCannotBeCreatedListsNothing)
 {
     make ("blocker");
     openSave (root.getChildFile ("blocker/Presets"));
-
-    EXPECT_EQ (status(), "This folder could not be created. Paste a file path or use UP to browse.");
+    EXPECT_TRUE (overlay.entries.isEmpty());
+    EXPECT_EQ (status(), emptyListing);
 }
 
-TEST_F (FileOverlayTest, FolderThatCannotBeReadIsReported)
+TEST_F (FileOverlayTest, AFolderThatCannotBeReadListsNothing)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser reads every folder";
@@ -580,9 +586,142 @@ TEST_F (FileOverlayTest, FolderThatCannotBeReadIsReported)
     ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0), 0);
 
     openLoad (locked);
-    EXPECT_EQ (status(), "This folder cannot be read. Paste a file path or use UP to browse.");
+    EXPECT_TRUE (overlay.entries.isEmpty());
+    EXPECT_EQ (status(), emptyListing);
 
     ::chmod (locked.getFullPathName().toRawUTF8(), 0700);
+}
+
+// Without any folder a relative name would resolve against the host's working folder.
+TEST_F (FileOverlayTest, WithoutAFolderOnlyAFullPathIsTaken)
+{
+    const auto warm = make ("Warm.xml");
+
+    for (const bool save : { false, true })
+    {
+        committed.clear();
+        save ? openSave (root) : openLoad (root);
+        overlay.folder = juce::File();
+
+        type ("Warm.xml");
+        clickCommit();
+        EXPECT_TRUE (committed.empty()) << save;
+        EXPECT_EQ (status(), emptyListing) << save;
+        EXPECT_TRUE (overlay.isVisible()) << save;
+
+        type (warm.getFullPathName());
+        clickCommit();
+        if (save)
+            clickCommit(); // the first only asked before replacing the file
+        ASSERT_EQ (committed.size(), 1u) << save;
+        EXPECT_EQ (committed[0], warm) << save;
+    }
+}
+
+// A row as the list draws it, alone on a transparent image the list's width.
+juce::Image paintRow (FileOverlay& overlay, int row, bool selected)
+{
+    juce::Image image (juce::Image::ARGB, 560, 36, true);
+    juce::Graphics g (image);
+    overlay.fileList.getModel()->paintListBoxItem (row, g, image.getWidth(), image.getHeight(), selected);
+    return image;
+}
+
+// The text alone, in the kit's row font and colour, where a row's text goes.
+juce::Image paintRowText (const orvanta::context::LookAndFeel& kit, const juce::String& text)
+{
+    juce::Image image (juce::Image::ARGB, 560, 36, true);
+    juce::Graphics g (image);
+    g.setColour (kit.accentDim);
+    g.setFont (kit.makeFont (19.0f));
+    g.drawText (text, juce::Rectangle<int> (16, 0, 528, 36), juce::Justification::centredLeft, true);
+    return image;
+}
+
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
+// The colour of the most opaque pixel: the inside of a stroke of the text.
+juce::Colour strongestPixel (const juce::Image& image)
+{
+    juce::Colour strongest;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 16; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > strongest.getAlpha())
+                strongest = image.getPixelAt (x, y);
+
+    return strongest;
+}
+
+TEST_F (FileOverlayTest, RowsShowFoldersMarkedAndNamesWithoutTheirExtension)
+{
+    const auto plain = makeFolder ("Plain");
+    makeFolder ("Mix 1.5");
+    make ("Warm.xml");
+    make ("Take.v2.xml");
+    openLoad (root);
+    ASSERT_EQ (listedNames(), juce::StringArray ({ "Mix 1.5", "Plain", "Take.v2.xml", "Warm.xml" }));
+
+    const auto& kit = editor.lookAndFeel;
+    const char* const shown[] = { "[+] Mix 1", "[+] Plain", "Take.v2", "Warm" };
+    const char* const notShown[] = { "[+] Mix 1.5", "Plain", "[+] Take.v2", "Warm.xml" };
+
+    for (int row = 0; row < 4; ++row)
+    {
+        SCOPED_TRACE (shown[row]);
+        const auto image = paintRow (overlay, row, false);
+        ASSERT_FALSE (sameImage (paintRowText (kit, shown[row]), paintRowText (kit, notShown[row])));
+        EXPECT_TRUE (sameImage (image, paintRowText (kit, shown[row])));
+        EXPECT_FALSE (sameImage (image, paintRowText (kit, notShown[row])));
+    }
+
+    // A row outside the list paints nothing.
+    EXPECT_TRUE (sameImage (paintRow (overlay, 4, false), juce::Image (juce::Image::ARGB, 560, 36, true)));
+
+    // A folder gone since the listing is shown as what it is now.
+    plain.deleteRecursively();
+    EXPECT_TRUE (sameImage (paintRow (overlay, 1, false), paintRowText (kit, "Plain")));
+}
+
+TEST_F (FileOverlayTest, TheSelectedRowIsHighlightedInTheAccent)
+{
+    make ("Warm.xml");
+    openLoad (root);
+    const auto& kit = editor.lookAndFeel;
+
+    const auto selected = paintRow (overlay, 0, true);
+    const auto plain = paintRow (overlay, 0, false);
+
+    // A rounded box inset 4 across and 2 down, in the accent at alpha 0x1F, behind the text.
+    const auto highlight = kit.accent.withAlpha ((juce::uint8) 0x1F);
+    for (auto inside : { juce::Point<int> (8, 4), { 551, 31 }, { 300, 18 } })
+    {
+        // Stored premultiplied, a faint colour comes back a few steps off in each channel.
+        const auto pixel = selected.getPixelAt (inside.x, inside.y);
+        EXPECT_EQ (pixel.getAlpha(), highlight.getAlpha()) << inside.toString();
+        EXPECT_NEAR (pixel.getRed(), highlight.getRed(), 8) << inside.toString();
+        EXPECT_NEAR (pixel.getGreen(), highlight.getGreen(), 8) << inside.toString();
+        EXPECT_NEAR (pixel.getBlue(), highlight.getBlue(), 8) << inside.toString();
+    }
+    for (auto outside : { juce::Point<int> (2, 18), { 557, 18 }, { 300, 0 }, { 300, 35 }, { 4, 2 } })
+        EXPECT_EQ (selected.getPixelAt (outside.x, outside.y).getAlpha(), 0) << outside.toString();
+    EXPECT_EQ (plain.getPixelAt (8, 4).getAlpha(), 0);
+
+    // The text: the accent when selected, the dimmed accent otherwise.
+    const auto strongSelected = strongestPixel (selected);
+    const auto strongPlain = strongestPixel (plain);
+    ASSERT_EQ (strongSelected.getAlpha(), 255);
+    ASSERT_EQ (strongPlain.getAlpha(), 255);
+    EXPECT_EQ (strongSelected.getARGB(), kit.accent.getARGB());
+    EXPECT_EQ (strongPlain.getARGB(), kit.accentDim.getARGB());
 }
 
 TEST_F (FileOverlayTest, PaintsBackdropAndPanel)
