@@ -1,6 +1,7 @@
 #include "ContextTestSupport.h"
 #include "context/FontCompat.h"
 #include "context/LookAndFeel.h"
+#include "context/NineSlice.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,51 @@ TEST (KitTextEditor, OutlineIsDimmedWithoutFocus)
     EXPECT_TRUE (closeTo (image.getPixelAt (50, 0), lf.accentDim.withAlpha ((juce::uint8) 0x73), 4));
 }
 
+TEST (KitTextEditor, OutlineIsTheAccentWhileTheEditorHasTheFocus)
+{
+    if (! orvanta::context::testing::hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    const orvanta::context::testing::DisplayLock displayLock;
+    LookAndFeel lf { juce::Colour (testAccent) };
+    juce::Component window;
+    juce::TextEditor editor;
+    juce::TextButton other ("OTHER");
+    window.setSize (300, 100);
+    window.addAndMakeVisible (editor);
+    window.addAndMakeVisible (other);
+    editor.setBounds (0, 0, 100, 40);
+    other.setBounds (150, 0, 100, 40);
+    orvanta::context::testing::showOnDesktop (window);
+
+    const auto outlineAt = [&] (juce::Point<int> where)
+    {
+        juce::Image image (juce::Image::ARGB, 100, 40, true);
+        {
+            juce::Graphics g (image);
+            lf.drawTextEditorOutline (g, 100, 40, editor);
+        }
+        return image.getPixelAt (where.x, where.y);
+    };
+
+    // Along the top, the left side and the bottom of the 1-unit outline; nothing inside it.
+    const juce::Point<int> onTheOutline[] = { { 50, 0 }, { 0, 20 }, { 50, 39 } };
+
+    editor.grabKeyboardFocus();
+    ASSERT_TRUE (editor.hasKeyboardFocus (true));
+    for (auto where : onTheOutline)
+        EXPECT_TRUE (closeTo (outlineAt (where), lf.accent, 4)) << where.toString();
+    EXPECT_EQ (outlineAt ({ 50, 20 }).getAlpha(), 0);
+
+    other.grabKeyboardFocus();
+    ASSERT_FALSE (editor.hasKeyboardFocus (true));
+    for (auto where : onTheOutline)
+        EXPECT_TRUE (closeTo (outlineAt (where), lf.accentDim.withAlpha ((juce::uint8) 0x73), 4)) << where.toString();
+
+    window.removeFromDesktop();
+    orvanta::context::testing::pumpMessages();
+}
+
 // The caption drawn alone on black: the rows in which any pixel comes near the accent.
 juce::Range<int> captionRows (LookAndFeel& lf, juce::TextButton& button, bool down)
 {
@@ -285,6 +331,48 @@ TEST (KitButton, IsDrawnFromTheButtonImageOverItsWholeRectangle)
     // the background through the outermost pixels.
     for (auto corner : { juce::Point<int> (0, 0), { 143, 0 }, { 0, 55 }, { 143, 55 }, { 72, 28 } })
         EXPECT_GE (image.getPixelAt (corner.x, corner.y).getAlpha(), 250);
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
+// Behind its caption a button is its image nine-sliced with corner 16: the image at rest, the
+// pressed image while held down.
+TEST (KitButton, BackgroundIsTheNineSlicedImageOfItsState)
+{
+    LookAndFeel lf { juce::Colour (testAccent) };
+    juce::TextButton button;
+    button.setSize (144, 56);
+    button.setLookAndFeel (&lf);
+
+    const auto nineSliced = [&] (const juce::Image& source)
+    {
+        juce::Image image (juce::Image::ARGB, 144, 56, true);
+        juce::Graphics g (image);
+        orvanta::context::drawNineSlice (g, source, { 0, 0, 144, 56 }, 16);
+        return image;
+    };
+
+    const auto up = nineSliced (lf.buttonUpImage);
+    const auto down = nineSliced (lf.buttonDownImage);
+    ASSERT_FALSE (samePixels (up, down));
+
+    EXPECT_TRUE (samePixels (button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f), up));
+
+    button.setState (juce::Button::buttonDown);
+    EXPECT_TRUE (samePixels (button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f), down));
+
+    button.setLookAndFeel (nullptr);
 }
 } // namespace
 
