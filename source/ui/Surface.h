@@ -53,6 +53,9 @@ public:
     void stepProgram (int delta);
     void showProgramMenu();
     void showMainMenu();
+
+    // The main menu's items, as showMainMenu pops them up.
+    static juce::PopupMenu createMainMenu();
     void handleMainMenuResult (int result);
 
     void saveProgram();

@@ -171,14 +171,19 @@ void Surface::programMenuChosen (int result)
     post (std::move (load));
 }
 
-void Surface::showMainMenu()
+juce::PopupMenu Surface::createMainMenu()
 {
     juce::PopupMenu menu;
     menu.addItem (1, "Reset to Init");
     menu.addItem (2, "Open program folder");
     menu.addSeparator();
     menu.addItem (4, "About Quillon");
+    return menu;
+}
 
+void Surface::showMainMenu()
+{
+    auto menu = createMainMenu();
     showMenu (menu, menuFaceArea, 280, &Surface::mainMenuChosen);
 }
 

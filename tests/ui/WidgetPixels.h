@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <vector>
+
 // Paints widgets headlessly and measures what they drew against the plate behind them.
 namespace widget_test
 {
@@ -68,15 +71,20 @@ struct RepaintCounter : public juce::CachedComponentImage
         ++whole;
         return false;
     }
-    bool invalidate (const juce::Rectangle<int>&) override
+    bool invalidate (const juce::Rectangle<int>& area) override
     {
         ++partial;
+        areas.push_back (area);
         return false;
     }
     void releaseResources() override {}
 
+    // How often the area was repainted on its own.
+    int count (const juce::Rectangle<int>& area) const { return (int) std::count (areas.begin(), areas.end(), area); }
+
     int whole = 0;
     int partial = 0;
+    std::vector<juce::Rectangle<int>> areas; // every partial repaint, in order
 };
 
 // The component becomes visible (repaints are only requested for visible components) and owns the
@@ -87,6 +95,7 @@ inline RepaintCounter& countRepaints (juce::Component& component)
     auto* counter = new RepaintCounter();
     component.setCachedComponentImage (counter);
     counter->whole = counter->partial = 0; // attaching it repaints once
+    counter->areas.clear();
     return *counter;
 }
 
