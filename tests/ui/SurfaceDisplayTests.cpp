@@ -1,4 +1,8 @@
 #include "SurfaceFixture.h"
+#include "SurfacePixels.h"
+#include "WidgetPixels.h"
+
+#include <functional>
 
 namespace quillon::test
 {
@@ -194,48 +198,145 @@ TEST_F (SurfaceDisplay, ARestoredStateShowsAtTheNextTickAndTheNameAtTheNextRefre
 
 TEST_F (SurfaceDisplay, HintAndStatusShareTheStrip)
 {
+    // What the strip draws, told apart by where its text row ends.
+    const auto stripDrawn = [this]
+    { return findInk (paintSurfaceLayer (surface()), paintPlate (false), stripArea).bounds; };
+    const auto rowOf = [] (const juce::String& text)
+    {
+        const auto row = expectedStripRow (text);
+        return juce::Range<int> (juce::roundToInt (row.x), juce::roundToInt (row.x + row.total));
+    };
+    const auto expectRow = [&] (const juce::String& text)
+    {
+        const auto drawn = stripDrawn();
+        EXPECT_NEAR (drawn.getX(), rowOf (text).getStart(), 3) << text;
+        EXPECT_NEAR (drawn.getRight(), rowOf (text).getEnd(), 3) << text;
+    };
+
     const auto hint = "DRIVE" + ql::ui::Surface::hintSeparator() + "how hard";
+    ASSERT_GT (std::abs (rowOf (hint).getStart() - rowOf (surface().getStatusText()).getStart()), 20);
+    expectRow (surface().getStatusText());
+
+    auto& repaints = widget_test::countRepaints (surface());
+    const juce::Rectangle<int> strip { 280, 716, 720, 54 };
+
     surface().showHint (hint);
     EXPECT_EQ (surface().getHintText(), hint);
+    EXPECT_EQ (repaints.count (strip), 1);
 
-    // The status keeps following while a hint shows.
+    // The status keeps following while a hint shows, but the strip goes on showing the hint.
     setFromHost ("drive", 50.0f);
     surface().tick();
     EXPECT_EQ (surface().getStatusText(), statusLine ("MODERN", 50, 50, 20, false));
     EXPECT_EQ (surface().getHintText(), hint);
+    EXPECT_EQ (repaints.count (strip), 1);
+    surface().setCachedComponentImage (nullptr);
+    expectRow (hint);
 
+    // Without the hint the new status line shows.
     surface().showHint ({});
     EXPECT_TRUE (surface().getHintText().isEmpty());
+    expectRow (statusLine ("MODERN", 50, 50, 20, false));
 }
+
+namespace
+{
+    juce::Colour averageColour (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        double r = 0.0, g = 0.0, b = 0.0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                r += c.getRed();
+                g += c.getGreen();
+                b += c.getBlue();
+            }
+        }
+
+        const auto n = (double) area.getWidth() * area.getHeight();
+        return juce::Colour::fromRGB ((juce::uint8) juce::roundToInt (r / n), (juce::uint8) juce::roundToInt (g / n), (juce::uint8) juce::roundToInt (b / n));
+    }
+
+    // A place on the surface and the image, stored at twice the design size, that it shows there.
+    struct KnownPlace
+    {
+        const char* what;
+        juce::Rectangle<int> area; // design coordinates
+        std::function<juce::Image (bool vintage)> image;
+        juce::Point<int> imageOrigin; // design position of the image's top left
+    };
+} // namespace
 
 TEST_F (SurfaceDisplay, PaintsInBothFinishesAtEveryScale)
 {
-    for (float character : { 0.0f, 1.0f })
+    const auto keyFace = [] (const char* id, bool latchedInVintage)
     {
-        setFromHost ("character", character);
-        setFromHost ("autoGain", 1.0f);
-        surface().showToast ("Factory state restored");
+        return [id, latchedInVintage] (bool vintage)
+        { return ql::ui::getSkin (vintage).getKeyImage (id, vintage == latchedInVintage ? 1 : 0); };
+    };
+
+    // Parts of the plate and of the MODERN and VINTAGE key faces that no caption covers.
+    const std::vector<KnownPlace> places {
+        { "plate", { 10, 560, 40, 40 }, [] (bool vintage)
+          { return ql::ui::getSkin (vintage).plate; },
+          { 0, 0 } },
+        { "MODERN face", { 296, 616, 30, 40 }, keyFace ("modern", false), { 286, 604 } },
+        { "VINTAGE face", { 612, 616, 30, 40 }, keyFace ("vintage", true), { 600, 604 } },
+    };
+
+    // What each place shows, averaged over the image's pixels at twice the size.
+    const auto expectedAt = [] (const KnownPlace& place, bool vintage)
+    {
+        const auto image = place.image (vintage);
+        const auto source = (place.area - place.imageOrigin) * 2;
+        return averageColour (image, source);
+    };
+
+    for (const auto& place : places)
+    {
+        SCOPED_TRACE (place.what);
+        ASSERT_TRUE (place.image (false).isValid());
+        ASSERT_GT (ql::ui::testing::channelDistance (expectedAt (place, false), expectedAt (place, true)), 8);
+    }
+
+    for (const bool vintage : { false, true })
+    {
+        setFromHost ("character", vintage ? 1.0f : 0.0f);
         surface().showHint ("a hint without a dash, long enough to be measured across the strip");
         surface().tick();
 
-        for (int percent : { 75, 150 })
+        for (int percent : { 75, 100, 125, 150 })
         {
+            SCOPED_TRACE (juce::String (vintage ? "vintage " : "modern ") + juce::String (percent));
             surface().setUiScalePercent (percent);
+            ASSERT_EQ (editor->getWidth(), 12 * percent);
+
             juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
             {
                 juce::Graphics g (image);
                 editor->paintEntireComponent (g, false);
             }
 
-            // The strip's text is drawn in the bright colour somewhere along its middle row.
             const auto scale = (float) percent / 100.0f;
+
+            for (const auto& place : places)
+            {
+                // The window's pixels of the place, one pixel in from its edges.
+                const auto shown = place.area.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer().reduced (1);
+                EXPECT_LE (ql::ui::testing::channelDistance (averageColour (image, shown), expectedAt (place, vintage)), 6) << place.what;
+            }
+
+            // The strip's text is drawn in the bright colour somewhere along its middle row.
             const int y = juce::roundToInt (743.0f * scale);
             bool bright = false;
 
             for (int x = juce::roundToInt (280.0f * scale); x < juce::roundToInt (1000.0f * scale) && ! bright; ++x)
                 bright = image.getPixelAt (x, y).getBrightness() > 0.6f || image.getPixelAt (x, y - 3).getBrightness() > 0.6f;
 
-            EXPECT_TRUE (bright) << percent;
+            EXPECT_TRUE (bright);
         }
     }
 }
