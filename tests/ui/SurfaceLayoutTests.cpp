@@ -1,4 +1,6 @@
 #include "SurfaceFixture.h"
+#include "WidgetPixels.h"
+#include "helpers/WindowSystemErrors.h"
 
 namespace quillon::test
 {
@@ -184,14 +186,62 @@ TEST_F (SurfaceLayout, TheSizeKeyIncludesItsLedBar)
     EXPECT_EQ (surface().getComponentAt (1140, 78), findKey (surface(), "size150"));
 }
 
+// The mouse as the window reports it: JUCE finds the component under it and tells it of entries
+// and exits. Positions are in the window's pixels.
 TEST_F (SurfaceLayout, HoveringAKeyShowsItsHintOnce)
 {
-    auto& key = sizeKey (1);
-    key.showHint (true);
-    EXPECT_EQ (surface().getHintText(), withDash ("WINDOW - the size of this window, 100 per cent"));
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
 
-    key.showHint (false);
-    EXPECT_TRUE (surface().getHintText().isEmpty());
+    const auto hint100 = withDash ("WINDOW - the size of this window, 100 per cent");
+    const auto hint125 = withDash ("WINDOW - the size of this window, 125 per cent");
+    const juce::Rectangle<int> strip { 280, 716, 720, 54 };
+
+    for (int percent : { 100, 150 })
+    {
+        SCOPED_TRACE (percent);
+        surface().setUiScalePercent (percent);
+        ignoreWindowSystemErrors();
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        auto* peer = editor->getPeer();
+        ASSERT_NE (peer, nullptr);
+
+        auto& repaints = widget_test::countRepaints (surface());
+        const auto scale = (float) percent / 100.0f;
+        auto time = juce::Time::currentTimeMillis();
+        const auto moveTo = [&] (float x, float y)
+        {
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, juce::Point<float> (x, y) * scale, {}, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, ++time);
+        };
+
+        moveTo (1020.0f, 150.0f); // the plate
+        EXPECT_TRUE (surface().getHintText().isEmpty());
+        EXPECT_EQ (repaints.count (strip), 0);
+
+        moveTo (1026.0f, 40.0f); // onto the 100 key
+        EXPECT_EQ (surface().getHintText(), hint100);
+        moveTo (1030.0f, 60.0f); // about on it
+        moveTo (1012.0f, 77.0f); // its LED bar is part of it
+        EXPECT_EQ (surface().getHintText(), hint100);
+        EXPECT_EQ (repaints.count (strip), 1);
+
+        moveTo (1020.0f, 150.0f); // off: the status line returns
+        EXPECT_TRUE (surface().getHintText().isEmpty());
+        EXPECT_EQ (repaints.count (strip), 2);
+
+        moveTo (1026.0f, 40.0f); // the second hover
+        EXPECT_EQ (surface().getHintText(), hint100);
+        EXPECT_EQ (repaints.count (strip), 3);
+
+        moveTo (1080.0f, 40.0f); // straight onto the 125 key: out of one, into the next
+        EXPECT_EQ (surface().getHintText(), hint125);
+        EXPECT_EQ (repaints.count (strip), 5);
+
+        moveTo (1020.0f, 150.0f);
+        surface().setCachedComponentImage (nullptr);
+        editor->removeFromDesktop();
+    }
 }
 
 TEST_F (SurfaceLayout, TheOutputKnobReadOutGoesOnlyToTheLastReadOut)
