@@ -407,3 +407,133 @@ TEST_F (SurfaceCommands, LoadingAcceptsOnlyReadablePresets)
     elsewhere.deleteRecursively();
 }
 } // namespace quillon::test
+
+namespace quillon::test
+{
+TEST_F (SurfaceCommands, TheMainMenuHoldsItsItemsUnderTheirNumbers)
+{
+    struct Item
+    {
+        int id;
+        juce::String text;
+        bool separator;
+    };
+
+    const std::vector<Item> expected {
+        { 1, "Reset to Init", false },
+        { 2, "Open program folder", false },
+        { 0, "", true },
+        { 4, "About Quillon", false },
+    };
+
+    const auto menu = ql::ui::Surface::createMainMenu();
+    juce::PopupMenu::MenuItemIterator items (menu);
+    size_t i = 0;
+
+    for (; items.next(); ++i)
+    {
+        const auto& item = items.getItem();
+        ASSERT_LT (i, expected.size());
+        SCOPED_TRACE (expected[i].text);
+        EXPECT_EQ (item.isSeparator, expected[i].separator);
+
+        if (! item.isSeparator)
+        {
+            EXPECT_EQ (item.itemID, expected[i].id);
+            EXPECT_EQ (item.text, expected[i].text);
+            EXPECT_TRUE (item.isEnabled);
+            EXPECT_FALSE (item.isTicked);
+            EXPECT_EQ (item.subMenu, nullptr);
+        }
+    }
+
+    EXPECT_EQ (i, expected.size());
+}
+
+// The menu opens under the MENU key, at least 280 wide (its items are wider), and its items reach the surface under their
+// numbers: the first resets to Init, the last (past the separator) shows the About panel.
+TEST_F (SurfaceCommands, TheOpenMainMenuRunsTheChosenItem)
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+
+    const auto choose = [&] (int downs)
+    {
+        surface().showMainMenu();
+        EXPECT_EQ (modal.getNumModalComponents(), 1);
+        auto* menu = modal.getModalComponent (0);
+
+        if (menu == nullptr)
+            return;
+
+        EXPECT_GE (menu->getWidth(), 280);
+        EXPECT_EQ (menu->getParentComponent(), editor.get());
+        const auto key = juce::Rectangle<int> (852, 26, 76, 62);
+        EXPECT_TRUE (menu->getBounds().getHorizontalRange().intersects (key.getHorizontalRange())) << menu->getBounds().toString();
+        EXPECT_GE (menu->getY(), key.getBottom() - 4) << menu->getBounds().toString();
+
+        for (int i = 0; i < downs; ++i)
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        pumpMessages (60);
+        EXPECT_EQ (modal.getNumModalComponents(), 0);
+    };
+
+    setFromHost ("drive", 80.0f);
+    choose (1);
+    EXPECT_FLOAT_EQ (raw ("drive"), 35.0f);
+    EXPECT_EQ (surface().getToastText(), "Factory state restored");
+    EXPECT_FALSE (surface().getInfoOverlay().isVisible());
+
+    choose (3);
+    EXPECT_TRUE (surface().getInfoOverlay().isVisible());
+    EXPECT_EQ (surface().getInfoOverlay().title, "QUILLON / ABOUT");
+}
+
+TEST_F (SurfaceCommands, LoadOpensTheOverlayOnThePresetFolderAndLoadsTheChosenFile)
+{
+    setFromHost ("drive", 70.0f);
+    ASSERT_TRUE (processor->presetManager.savePreset ("Warm"));
+    presetFolder().getChildFile ("notes.txt").replaceWithText ("not a preset");
+    presetFolder().getChildFile ("Broken.xml").replaceWithText ("this is not xml <<<");
+    setFromHost ("drive", 10.0f);
+
+    surface().loadProgram();
+
+    auto& overlay = surface().getFileOverlay();
+    ASSERT_TRUE (overlay.isVisible());
+    EXPECT_EQ (overlay.getParentComponent(), editor.get());
+    EXPECT_EQ (overlay.getBounds(), juce::Rectangle<int> (0, 0, 1200, 800));
+    EXPECT_EQ (overlay.title, "QUILLON / LOAD PRESET");
+    EXPECT_EQ (overlay.folder, presetFolder());
+    EXPECT_EQ (overlay.wildcard, "*.xml");
+    EXPECT_FALSE (overlay.saveMode);
+    EXPECT_EQ (overlay.commitButton.getButtonText(), "LOAD");
+
+    juce::StringArray listed;
+    for (const auto& entry : overlay.entries)
+        listed.add (entry.getFileName());
+    EXPECT_EQ (listed, juce::StringArray ({ "Broken.xml", "Warm.xml" }));
+
+    const auto commitTyped = [&] (const juce::String& text)
+    {
+        overlay.nameEditor.setText (text, true);
+        pumpMessages();
+        overlay.commitButton.triggerClick();
+        pumpMessages();
+    };
+
+    // What is no preset is refused in the overlay's status line, and nothing changes.
+    commitTyped ("Broken.xml");
+    EXPECT_TRUE (overlay.isVisible());
+    EXPECT_EQ (overlay.statusLabel.getText(), readError);
+    EXPECT_FLOAT_EQ (raw ("drive"), 10.0f);
+
+    // A preset loads, and the overlay closes.
+    commitTyped ("Warm.xml");
+    EXPECT_FALSE (overlay.isVisible());
+    EXPECT_FLOAT_EQ (raw ("drive"), 70.0f);
+    EXPECT_EQ (processor->presetManager.getCurrentPresetName(), "Warm");
+    EXPECT_EQ (programSlot().getProgramName(), "Warm");
+}
+} // namespace quillon::test
