@@ -109,6 +109,7 @@ private:
     juce::Rectangle<int> toScreen (juce::Rectangle<float> area) const;
     void showMenu (juce::PopupMenu& menu, juce::Rectangle<float> target, int minimumWidth, void (Surface::*onChosen) (int));
     void post (std::function<void (Surface&)> action);
+    void openPresetOverlay (const juce::String& title, bool saving);
 
     orvanta::context::FileOverlay fileOverlay;
     orvanta::context::InfoOverlay infoOverlay;

@@ -225,26 +225,19 @@ void Surface::handleMainMenuResult (int result)
 }
 
 //==============================================================================
-void Surface::saveProgram()
-{
-    fileOverlay.open (*this,
-                      "QUILLON / SAVE PRESET",
-                      processor.presetManager.getPresetFolder(),
-                      "*.xml",
-                      true,
-                      [this] (const juce::File& file)
-                      { return saveProgramToFile (file); });
-}
+void Surface::saveProgram() { openPresetOverlay ("QUILLON / SAVE PRESET", true); }
 
-void Surface::loadProgram()
+void Surface::loadProgram() { openPresetOverlay ("QUILLON / LOAD PRESET", false); }
+
+void Surface::openPresetOverlay (const juce::String& title, bool saving)
 {
     fileOverlay.open (*this,
-                      "QUILLON / LOAD PRESET",
+                      title,
                       processor.presetManager.getPresetFolder(),
                       "*.xml",
-                      false,
-                      [this] (const juce::File& file)
-                      { return loadProgramFromFile (file); });
+                      saving,
+                      [this, saving] (const juce::File& file)
+                      { return saving ? saveProgramToFile (file) : loadProgramFromFile (file); });
 }
 
 juce::String Surface::saveProgramToFile (const juce::File& file)

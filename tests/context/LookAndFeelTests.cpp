@@ -209,22 +209,42 @@ TEST (KitTextEditor, OutlineIsDimmedWithoutFocus)
     EXPECT_TRUE (closeTo (image.getPixelAt (50, 0), lf.accentDim.withAlpha ((juce::uint8) 0x73), 4));
 }
 
+// A window on the desktop, holding the display's keyboard focus while it lives: for what depends
+// on which component has the focus.
+struct FocusWindow
+{
+    FocusWindow (std::initializer_list<juce::Component*> children)
+    {
+        window.setSize (300, 100);
+
+        for (auto* child : children)
+            window.addAndMakeVisible (child);
+    }
+
+    ~FocusWindow()
+    {
+        window.removeFromDesktop();
+        orvanta::context::testing::pumpMessages();
+    }
+
+    void show() { orvanta::context::testing::showOnDesktop (window); }
+
+    const orvanta::context::testing::DisplayLock displayLock;
+    juce::Component window;
+};
+
 TEST (KitTextEditor, OutlineIsTheAccentWhileTheEditorHasTheFocus)
 {
     if (! orvanta::context::testing::hasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
 
-    const orvanta::context::testing::DisplayLock displayLock;
     LookAndFeel lf { juce::Colour (testAccent) };
-    juce::Component window;
     juce::TextEditor editor;
     juce::TextButton other ("OTHER");
-    window.setSize (300, 100);
-    window.addAndMakeVisible (editor);
-    window.addAndMakeVisible (other);
+    FocusWindow focusWindow { &editor, &other };
     editor.setBounds (0, 0, 100, 40);
     other.setBounds (150, 0, 100, 40);
-    orvanta::context::testing::showOnDesktop (window);
+    focusWindow.show();
 
     const auto outlineAt = [&] (juce::Point<int> where)
     {
@@ -249,9 +269,6 @@ TEST (KitTextEditor, OutlineIsTheAccentWhileTheEditorHasTheFocus)
     ASSERT_FALSE (editor.hasKeyboardFocus (true));
     for (auto where : onTheOutline)
         EXPECT_TRUE (closeTo (outlineAt (where), lf.accentDim.withAlpha ((juce::uint8) 0x73), 4)) << where.toString();
-
-    window.removeFromDesktop();
-    orvanta::context::testing::pumpMessages();
 }
 
 // The caption drawn alone on black: the rows in which any pixel comes near the accent.
@@ -296,14 +313,11 @@ TEST (KitButton, FocusedCaptionIsUnderlined)
     if (! orvanta::context::testing::hasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
 
-    const orvanta::context::testing::DisplayLock displayLock;
     LookAndFeel lf { juce::Colour (testAccent) };
-    juce::Component window;
     juce::TextButton button ("CLOSE");
-    window.setSize (200, 100);
-    window.addAndMakeVisible (button);
+    FocusWindow focusWindow { &button };
     button.setBounds (0, 0, 144, 56);
-    orvanta::context::testing::showOnDesktop (window);
+    focusWindow.show();
 
     const auto plain = captionRows (lf, button, false);
     button.grabKeyboardFocus();
@@ -312,9 +326,6 @@ TEST (KitButton, FocusedCaptionIsUnderlined)
 
     EXPECT_EQ (focused.getStart(), plain.getStart());
     EXPECT_GT (focused.getEnd(), plain.getEnd());
-
-    window.removeFromDesktop();
-    orvanta::context::testing::pumpMessages();
 }
 
 TEST (KitButton, IsDrawnFromTheButtonImageOverItsWholeRectangle)
