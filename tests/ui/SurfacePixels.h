@@ -8,8 +8,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Measurements on what the Surface draws, made against the plate it draws on, so that they hold
-// for any text renderer: where text ink lies and how bright its strongest pixels are.
+#include <vector>
+
+// Measurements on what the Surface draws, made against the plate it draws on rather than against
+// fixed glyph pixels, so that they hold for any text renderer: where text ink lies and how bright
+// its strongest pixels are.
 namespace quillon::test
 {
 // The Surface's own layer at design size: the plate, the hint and status strip, the version.
@@ -42,22 +45,21 @@ inline juce::Image paintPlate (bool vintage)
 // Where the image differs from the reference within the area: drawn text, with its glow and shadow.
 struct Ink
 {
+    // Any ink in the columns [from, to).
+    bool inColumns (int from, int to) const
+    {
+        for (int x = juce::jmax (from, originX); x < juce::jmin (to, originX + (int) columns.size()); ++x)
+            if (columns[(size_t) (x - originX)])
+                return true;
+
+        return false;
+    }
+
     juce::Rectangle<int> bounds; // empty when nothing differs
     juce::Colour brightest; // the brightest differing pixel
-
-    bool inColumns (int from, int to) const; // any ink in columns [from, to)
-    std::vector<bool> columns;
-    int originX = 0;
+    std::vector<bool> columns; // whether each column of the area holds ink
+    int originX = 0; // the area's first column
 };
-
-inline bool Ink::inColumns (int from, int to) const
-{
-    for (int x = juce::jmax (from, originX); x < juce::jmin (to, originX + (int) columns.size()); ++x)
-        if (columns[(size_t) (x - originX)])
-            return true;
-
-    return false;
-}
 
 inline Ink findInk (const juce::Image& image, const juce::Image& reference, juce::Rectangle<int> area, int threshold = 12)
 {
