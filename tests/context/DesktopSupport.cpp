@@ -1,5 +1,8 @@
+// Xlib's declarations come through JUCE; this file holds no tests, so GoogleTest never meets
+// Xlib's macros.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
 #include "ContextTestSupport.h"
-#include "helpers/WindowSystemErrors.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,7 +10,15 @@
 
 namespace orvanta::context::testing
 {
-void ignoreWindowSystemErrors() { quillon::test::ignoreWindowSystemErrors(); }
+void ignoreWindowSystemErrors()
+{
+#if JUCE_LINUX || JUCE_BSD
+    // Without a window manager JUCE's window set-up asks for properties that do not exist; a
+    // test program, unlike a host, has no X error handler of its own to shrug that off.
+    juce::X11Symbols::getInstance()->xSetErrorHandler ([] (::Display*, XErrorEvent*)
+                                                       { return 0; });
+#endif
+}
 
 DisplayLock::DisplayLock()
 {
