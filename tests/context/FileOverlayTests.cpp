@@ -576,6 +576,8 @@ TEST_F (FileOverlayTest, AFolderThatCannotBeCreatedListsNothing)
     EXPECT_EQ (status(), emptyListing);
 }
 
+// Unix permission bits; a folder is made unreadable on Windows through its access control list.
+#if ! JUCE_WINDOWS
 TEST_F (FileOverlayTest, AFolderThatCannotBeReadListsNothing)
 {
     if (::geteuid() == 0)
@@ -591,6 +593,7 @@ TEST_F (FileOverlayTest, AFolderThatCannotBeReadListsNothing)
 
     ::chmod (locked.getFullPathName().toRawUTF8(), 0700);
 }
+#endif
 
 // Without any folder a relative name would resolve against the host's working folder.
 TEST_F (FileOverlayTest, WithoutAFolderOnlyAFullPathIsTaken)

@@ -190,8 +190,10 @@ TEST_F (SurfaceLayout, TheSizeKeyIncludesItsLedBar)
 // and exits. Positions are in the window's pixels.
 TEST_F (SurfaceLayout, HoveringAKeyShowsItsHintOnce)
 {
+#if ! JUCE_WINDOWS
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
+#endif
 
     const auto hint100 = withDash ("WINDOW - the size of this window, 100 per cent");
     const auto hint125 = withDash ("WINDOW - the size of this window, 125 per cent");
