@@ -11,12 +11,12 @@ constexpr int rampFrames48k = 960;
 // A prepared processor with a strong tape colour, so that the processed and dry signals differ clearly.
 struct Prepared
 {
-    explicit Prepared (int blockSize = 512, bool bypassOnAtStart = false)
+    explicit Prepared (int blockSize = 512, bool bypassOnAtStart = false, double sampleRate = rate)
     {
         set (processor, ParamIDs::drive, 100.0f);
         set (processor, ParamIDs::bypass, bypassOnAtStart ? 1.0f : 0.0f);
-        processor.setRateAndBufferSizeDetails (rate, blockSize);
-        processor.prepareToPlay (rate, blockSize);
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
     }
 
     QuillonAudioProcessor processor;
@@ -35,9 +35,9 @@ juce::AudioBuffer<float> delayed (const juce::AudioBuffer<float>& input, int del
 }
 
 // The processed signal alone, never bypassed. With steady controls it does not depend on the blocks.
-juce::AudioBuffer<float> processed (const juce::AudioBuffer<float>& input)
+juce::AudioBuffer<float> processed (const juce::AudioBuffer<float>& input, double sampleRate = rate)
 {
-    Prepared reference;
+    Prepared reference (512, false, sampleRate);
     auto wet = input;
     run (reference.processor, wet, { 512 });
     return wet;
@@ -60,17 +60,61 @@ std::vector<double> mixPerFrame (const juce::AudioBuffer<float>& output, const j
     return mix;
 }
 
-// Checks a fade that starts at frame `start`: frame start + k carries step k + 1 of the ramp.
-void expectFade (const std::vector<double>& mix, int start, bool towardDry, const std::string& context)
+// Checks a fade of `rampFrames` frames that starts at frame `start`: frame start + k carries step
+// k + 1 of the ramp.
+void expectFade (const std::vector<double>& mix, int start, bool towardDry, const std::string& context, int rampFrames = rampFrames48k)
 {
-    for (int i = start - 200; i < start + rampFrames48k + 200; ++i)
+    for (int i = start - 200; i < start + rampFrames + 200; ++i)
     {
         if (mix[(size_t) i] < 0.0)
             continue;
 
-        const auto step = juce::jlimit (0, rampFrames48k, i - start + 1);
-        const auto expected = towardDry ? (double) step / rampFrames48k : 1.0 - (double) step / rampFrames48k;
+        const auto step = juce::jlimit (0, rampFrames, i - start + 1);
+        const auto expected = towardDry ? (double) step / rampFrames : 1.0 - (double) step / rampFrames;
         ASSERT_NEAR (mix[(size_t) i], expected, 1.0e-4) << context << " at frame " << i << " (fade from " << start << ")";
+    }
+}
+
+// Switches bypass on after 4000 frames and off after 12000, at the first block boundary after each,
+// and checks both fades and the untouched processed signal after the second.
+void expectBypassFades (double sampleRate, int latency, int rampFrames, const std::vector<std::vector<int>>& blockPatterns)
+{
+    const auto input = sine (2, 24000, sampleRate, 220.0, 0.8f);
+    const auto dry = delayed (input, latency);
+    const auto wet = processed (input, sampleRate);
+
+    for (const auto& blocks : blockPatterns)
+    {
+        const auto context = std::to_string ((int) sampleRate) + " Hz, host blocks starting " + std::to_string (blocks[0]);
+        Prepared prepared (512, false, sampleRate);
+        ASSERT_EQ (prepared.processor.getLatencySamples(), latency);
+        auto output = input;
+        int onAt = -1, offAt = -1;
+
+        run (prepared.processor,
+             output,
+             blocks,
+             [&] (int start)
+             {
+                 if (onAt < 0 && start >= 4000)
+                 {
+                     onAt = start;
+                     set (prepared.processor, ParamIDs::bypass, 1.0f);
+                 }
+                 else if (offAt < 0 && start >= 12000)
+                 {
+                     offAt = start;
+                     set (prepared.processor, ParamIDs::bypass, 0.0f);
+                 }
+             });
+
+        const auto mix = mixPerFrame (output, wet, dry);
+        expectFade (mix, onAt, true, context, rampFrames);
+        expectFade (mix, offAt, false, context, rampFrames);
+
+        // Frames after the fade back are the processed signal, untouched.
+        for (int i = offAt + rampFrames; i < output.getNumSamples(); ++i)
+            ASSERT_EQ (output.getSample (0, i), wet.getSample (0, i)) << context << " at " << i;
     }
 }
 } // namespace
@@ -104,42 +148,13 @@ TEST (BlockProcessing, BypassOnBeforeActivationDelaysAnImpulseByTheLatency)
 
 TEST (BlockProcessing, BypassReachesFullyDryAfter960FramesWhereverTheBlocksFall)
 {
-    const auto input = sine (2, 24000, rate, 220.0, 0.8f);
-    const auto dry = delayed (input, latency48k);
-    const auto wet = processed (input);
+    expectBypassFades (rate, latency48k, rampFrames48k, { { 512 }, { 1 }, { 17 }, { 480 }, { 1000 }, { 100, 3, 700 } });
+}
 
-    for (const auto& blocks : std::vector<std::vector<int>> { { 512 }, { 1 }, { 17 }, { 480 }, { 1000 }, { 100, 3, 700 } })
-    {
-        const auto context = "host blocks starting " + std::to_string (blocks[0]);
-        Prepared prepared;
-        auto output = input;
-        int onAt = -1, offAt = -1;
-
-        run (prepared.processor,
-             output,
-             blocks,
-             [&] (int start)
-             {
-                 if (onAt < 0 && start >= 4000)
-                 {
-                     onAt = start;
-                     set (prepared.processor, ParamIDs::bypass, 1.0f);
-                 }
-                 else if (offAt < 0 && start >= 12000)
-                 {
-                     offAt = start;
-                     set (prepared.processor, ParamIDs::bypass, 0.0f);
-                 }
-             });
-
-        const auto mix = mixPerFrame (output, wet, dry);
-        expectFade (mix, onAt, true, context);
-        expectFade (mix, offAt, false, context);
-
-        // Frames after the fade back are the processed signal, untouched.
-        for (int i = offAt + rampFrames48k; i < output.getNumSamples(); ++i)
-            ASSERT_EQ (output.getSample (0, i), wet.getSample (0, i)) << context << " at " << i;
-    }
+TEST (BlockProcessing, At44100HzTheBypassFadeLasts882Frames)
+{
+    // 20 ms: 882 frames, against a latency of 302
+    expectBypassFades (44100.0, 302, 882, { { 512 }, { 1 }, { 441 }, { 100, 3, 700 } });
 }
 
 TEST (BlockProcessing, ProcessBlockBypassedFadesToDryAndTheNextProcessBlockFadesBack)
@@ -252,4 +267,52 @@ TEST (BlockProcessing, ExtraHostChannelsAreCleared)
 
     EXPECT_EQ (buffer.getMagnitude (1, 0, 512), 0.0f);
     EXPECT_GT (buffer.getMagnitude (0, 0, 512), 0.0f);
+}
+
+TEST (BlockProcessing, TheAutomaticGainMovesWithAHalfSecondTimeConstantHoweverTheBlocksAreCut)
+{
+    // A quiet steady tone holds the engine's estimate at one value E from the end of the first piece
+    // on. The smoothed automatic gain then moves from 0 toward E as 1 - exp (-t / 0.5), whatever the
+    // pieces: 0.393 of the way after 0.25 s, 0.632 after 0.5 s, 1 - exp (-2) = 0.865 after 1 s. The
+    // displayed gain shows it one piece later: the output gain ramp (20 ms) ends within a piece of 25 ms.
+    struct Cuts
+    {
+        double sampleRate;
+        std::vector<std::vector<int>> blocks; // host blocks after a first one of a full piece
+    };
+
+    const Cuts cuts[] = { { rate, { { 1200 }, { 1 }, { 7, 500, 1200, 64 }, { 333 } } }, { 96000.0, { { 2400 }, { 1000, 17 } } } };
+
+    for (const auto& [sampleRate, patterns] : cuts)
+    {
+        const auto piece = (int) (0.025 * sampleRate);
+
+        auto displayedAfter = [&, sampleRate = sampleRate] (double seconds, const std::vector<int>& blocks)
+        {
+            QuillonAudioProcessor processor;
+            set (processor, ParamIDs::drive, 100.0f);
+            set (processor, ParamIDs::warmth, 0.0f);
+            set (processor, ParamIDs::autoGain, 1.0f);
+            processor.setRateAndBufferSizeDetails (sampleRate, piece);
+            processor.prepareToPlay (sampleRate, piece);
+
+            const auto length = (int) std::round (seconds * sampleRate);
+            auto tone = sine (2, length + piece, sampleRate, 1000.0, 0.01f);
+            juce::AudioBuffer<float> first (tone.getArrayOfWritePointers(), 2, 0, piece);
+            juce::AudioBuffer<float> rest (tone.getArrayOfWritePointers(), 2, piece, length - piece);
+            juce::AudioBuffer<float> reading (tone.getArrayOfWritePointers(), 2, length, piece);
+            run (processor, first, { piece });
+            run (processor, rest, blocks);
+            run (processor, reading, { piece });
+            return (double) processor.outputGainDb.load();
+        };
+
+        const auto settled = displayedAfter (6.0, { piece });
+        ASSERT_LT (settled, -6.0) << "the tape path lifts a quiet tone, so the automatic gain lowers it";
+
+        for (const auto& blocks : patterns)
+            for (const auto seconds : { 0.25, 0.5, 1.0 })
+                EXPECT_NEAR (displayedAfter (seconds, blocks) / settled, 1.0 - std::exp (-seconds / 0.5), 0.001)
+                    << seconds << " s at " << sampleRate << " Hz in blocks starting " << blocks[0];
+    }
 }
