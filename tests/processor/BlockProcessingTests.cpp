@@ -316,3 +316,69 @@ TEST (BlockProcessing, TheAutomaticGainMovesWithAHalfSecondTimeConstantHoweverTh
                     << seconds << " s at " << sampleRate << " Hz in blocks starting " << blocks[0];
     }
 }
+
+TEST (BlockProcessing, AfterAStepInLevelTheAutomaticGainFollowsTheLevelAveragesAndTheSmoothing)
+{
+    // A loud tone for 4 s, then one 20 dB quieter. The engine's estimate compares mean-square averages
+    // of the input and of the tape path's output (0.25 s time constant); with the path's settled power
+    // gains G0 and G1 at the two levels it moves as 10 log10 ((1 + (r - 1) f) / (G1 + (r G0 - G1) f)),
+    // r being the input power ratio and f = exp (-t / 0.25), t counted from the step's arrival after
+    // the latency. Each piece of 25 ms then moves the smoothed gain by 1 - exp (-0.025 / 0.5) of the way
+    // to the estimate at its end, and the displayed gain shows the smoothed gain one piece later.
+    constexpr int piece = 1200;
+    constexpr float loud = 0.5f, quiet = 0.05f;
+    const auto settings = [] (QuillonAudioProcessor& processor)
+    {
+        set (processor, ParamIDs::drive, 100.0f);
+        set (processor, ParamIDs::warmth, 0.0f);
+        set (processor, ParamIDs::autoGain, 1.0f);
+        processor.setRateAndBufferSizeDetails (rate, piece);
+        processor.prepareToPlay (rate, piece);
+    };
+
+    auto settledEstimateDb = [&] (float amplitude)
+    {
+        QuillonAudioProcessor processor;
+        settings (processor);
+        auto tone = sine (2, (int) (8.0 * rate), rate, 1000.0, amplitude);
+        run (processor, tone, { piece });
+        return (double) processor.outputGainDb.load();
+    };
+
+    const auto loudDb = settledEstimateDb (loud), quietDb = settledEstimateDb (quiet);
+    ASSERT_GT (loudDb - quietDb, 3.0) << "the quieter tone is lifted more, so the gain has far to go";
+    const auto g0 = std::pow (10.0, -loudDb / 10.0), g1 = std::pow (10.0, -quietDb / 10.0);
+    const auto r = (double) loud * loud / ((double) quiet * quiet);
+
+    QuillonAudioProcessor processor;
+    settings (processor);
+    const int stepAt = (int) (4.0 * rate), length = stepAt + (int) (1.1 * rate);
+    auto signal = sine (2, length, rate, 1000.0, loud); // whole periods of the tone up to the step
+    signal.applyGain (stepAt, length - stepAt, quiet / loud);
+    const auto latency = processor.getLatencySamples();
+    const auto coefficient = std::exp (-piece / (0.5 * rate));
+    double smoothed = 0.0, expectedDisplay = 0.0;
+    std::vector<std::pair<double, double>> displayed; // expected and displayed after each piece
+
+    run (processor,
+         signal,
+         { piece },
+         [&] (int start)
+         {
+             if (start > 0)
+                 displayed.emplace_back (expectedDisplay, (double) processor.outputGainDb.load());
+
+             expectedDisplay = smoothed;
+             const auto t = (double) (start + piece - stepAt - latency) / rate;
+             const auto f = std::exp (-juce::jmax (t, 0.0) / 0.25);
+             const auto estimate = t <= 0.0 ? loudDb : 10.0 * std::log10 ((1.0 + (r - 1.0) * f) / (g1 + (r * g0 - g1) * f));
+             smoothed = coefficient * smoothed + (1.0 - coefficient) * estimate;
+         });
+
+    for (const auto seconds : { 0.25, 0.5, 1.0 })
+    {
+        // the displayed gain after the piece that ends this long after the step
+        const auto& [expected, actual] = displayed[(size_t) ((stepAt + (int) (seconds * rate)) / piece - 1)];
+        EXPECT_NEAR (actual, expected, 0.05) << seconds << " s after the step";
+    }
+}
