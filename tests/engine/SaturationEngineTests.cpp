@@ -370,4 +370,66 @@ TEST (SaturationEngine, AutoGainRestoresTheInputLevelAndStaysInRange)
     EXPECT_GE (engine.getAutoGainDb(), -24.0f);
     EXPECT_LE (engine.getAutoGainDb(), 24.0f);
 }
+
+struct LevelStep
+{
+    double rate;
+    float from, to; // sine amplitudes before and after the step
+};
+
+class EngineAutoGainDynamics : public ::testing::TestWithParam<LevelStep>
+{
+};
+
+// The estimate is the ratio of two mean-square averages with a 0.25 s time constant. After a step in
+// level at time 0 each average moves from its settled value P0 to its settled value P1 as
+// P1 + (P0 - P1) exp (-t / 0.25); with the tape path's settled gains G0 and G1 (output power over
+// input power) at the two levels that gives the estimate's course.
+TEST_P (EngineAutoGainDynamics, AfterAStepInLevelTheEstimateFollowsTheQuarterSecondAverages)
+{
+    const auto [rate, from, to] = GetParam();
+    const auto settings = controls (1.0f, 0.0f, 0.0f);
+    const auto settleLength = (int) (3.0 * rate); // whole periods of the 1 kHz tone
+
+    auto settledGain = [&] (float amplitude)
+    {
+        SaturationEngine engine;
+        engine.prepare (rate, 512, 2);
+        auto b = sine (2, settleLength, 1000.0, rate, amplitude);
+        processInPieces (engine, b, settings, 512);
+        return std::pow (10.0, -engine.getAutoGainDb() / 10.0);
+    };
+
+    const auto g0 = settledGain (from), g1 = settledGain (to);
+    ASSERT_GT (g1 / g0, 2.0) << "the quieter level is driven harder, so the estimate has far to go";
+
+    SaturationEngine engine;
+    engine.prepare (rate, 512, 2);
+    auto before = sine (2, settleLength, 1000.0, rate, from);
+    processInPieces (engine, before, settings, 512);
+
+    // the step reaches the level measurement, like the output, after the engine latency
+    auto after = sine (2, (int) (1.5 * rate), 1000.0, rate, to);
+    const auto powerRatio = (double) from * from / ((double) to * to);
+    int done = 0;
+
+    for (const auto seconds : { 0.25, 0.5, 1.0 })
+    {
+        const auto end = engine.getLatencySamples() + (int) std::round (seconds * rate);
+        juce::AudioBuffer<float> piece (after.getArrayOfWritePointers(), 2, done, end - done);
+        processInPieces (engine, piece, settings, 512);
+        done = end;
+
+        const auto fading = std::exp (-seconds / 0.25);
+        const auto inputPower = 1.0 + (powerRatio - 1.0) * fading;
+        const auto outputPower = g1 + (powerRatio * g0 - g1) * fading;
+        EXPECT_NEAR (engine.getAutoGainDb(), 10.0 * std::log10 (inputPower / outputPower), 0.05) << seconds << " s after the step at " << rate << " Hz";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndLevels,
+                          EngineAutoGainDynamics,
+                          ::testing::Values (LevelStep { 48000.0, 0.5f, 0.05f }, LevelStep { 44100.0, 0.7f, 0.07f }, LevelStep { 96000.0, 0.4f, 0.04f }),
+                          [] (const auto& info)
+                          { return "At" + std::to_string ((int) info.param.rate); });
 } // namespace

@@ -226,8 +226,11 @@ TEST (SaturationStage, UnchangedSettingsKeepTheStateAndAChangedCharacterRecomput
         return out;
     };
 
+    // the same values again between two stretches of signal leave the filter and envelope states
     auto a = preparedStage (0.7f, 0.0f, 0.5f);
     auto b = preparedStage (0.7f, 0.0f, 0.5f);
+    run (a);
+    run (b);
     b.setDrive (0.7f);
     b.setCharacter (0.0f);
     EXPECT_EQ (run (a), run (b));
@@ -241,5 +244,53 @@ TEST (SaturationStage, UnchangedSettingsKeepTheStateAndAChangedCharacterRecomput
     auto vintage = preparedStage (0.7f, 1.0f, 0.5f);
     auto modern = preparedStage (0.7f, 0.0f, 0.5f);
     EXPECT_NE (run (vintage), run (modern));
+}
+
+// Small-signal gain of the stage, read off a quiet 200 Hz tone: the saturator's slope at the origin,
+// the filters around it being flat there and the head bump off.
+double quietToneGain (SaturationStage& stage)
+{
+    constexpr double frequency = 200.0;
+    constexpr int period = (int) (oversampledRate / frequency);
+    constexpr int settle = 20 * period, window = 20 * period;
+    constexpr float amplitude = 1.0e-3f;
+    juce::AudioBuffer<float> b (1, settle + window);
+
+    for (int i = 0; i < b.getNumSamples(); ++i)
+        b.setSample (0, i, stage.processSample (amplitude * (float) std::sin (2.0 * pi * frequency * i / oversampledRate)));
+
+    return toneAmplitude (b, 0, settle, window, frequency, oversampledRate) / amplitude;
+}
+
+TEST (SaturationStage, ADriveOrCharacterChangeTakesEffectAtOnceWithTheNewTerms)
+{
+    // Each change is made in the middle of a signal; the tone that follows must already show the
+    // saturator's slope for the new drive and character, so a change that is skipped, deferred or
+    // worked out from the old character shows.
+    struct Change
+    {
+        const char* name;
+        float drive, character;
+    };
+
+    const Change changes[] = { { "start", 0.35f, 0.0f }, { "more drive", 0.7f, 0.0f }, { "vintage", 0.7f, 1.0f }, { "full drive", 1.0f, 1.0f }, { "modern", 1.0f, 0.0f }, { "less drive", 0.2f, 0.0f } };
+
+    auto stage = preparedStage (0.35f, 0.0f, 0.0f);
+
+    for (const auto& change : changes)
+    {
+        stage.setCharacter (change.character);
+        stage.setDrive (change.drive);
+        EXPECT_NEAR (quietToneGain (stage) / saturatorSmallSignalGain (change.drive, change.character), 1.0, 0.005) << change.name;
+    }
+
+    // Nothing of the earlier drive and character is left in the coefficients: with the states
+    // cleared, the stage is the one prepared for its last settings.
+    stage.reset();
+    auto fresh = preparedStage (0.2f, 0.0f, 0.0f);
+    const auto input = stageInput (4000, 9, 0.8f);
+
+    for (size_t i = 0; i < input.size(); ++i)
+        ASSERT_EQ (stage.processSample (input[i]), fresh.processSample (input[i])) << i;
 }
 } // namespace

@@ -148,15 +148,80 @@ TEST (WowFlutter, WithoutModulationItIsAPlainDelayOfTheBaseDelay)
         }
 }
 
-TEST (WowFlutter, SeededSourceGivesItsKnownFirstDraws)
+/** The momentary delay, in samples, of each sample of a short ramp sent through the unit. */
+std::vector<double> delayOfARamp (WowFlutter& unit, int samples)
 {
-    // the draws of the 48-bit linear congruential source from the seed, worked out by hand
-    juce::Random random (WowFlutter::randomSeed);
-    EXPECT_EQ (WowFlutter::randomSeed, 20260721);
-    EXPECT_DOUBLE_EQ (random.nextDouble(), 0.982416107552126);
-    EXPECT_DOUBLE_EQ (random.nextDouble(), 0.30113821593113244);
-    EXPECT_DOUBLE_EQ (random.nextDouble(), 0.33154061413370073);
-    EXPECT_DOUBLE_EQ (random.nextDouble(), 0.37058355542831123);
+    juce::AudioBuffer<float> b (1, samples);
+
+    for (int i = 0; i < samples; ++i)
+        b.setSample (0, i, (float) i);
+
+    unit.process (b);
+    std::vector<double> delay ((size_t) samples);
+
+    for (int i = 0; i < samples; ++i)
+        delay[(size_t) i] = (double) i - (double) b.getSample (0, i);
+
+    return delay;
+}
+
+TEST (WowFlutter, ModulationStartsFromTheSeededSourceAfterEveryReset)
+{
+    // After a reset both generators start their first segment from 0 on the first sample, towards
+    // 2 r1 - 1 with a phase step of (base step) (1 + 0.4 (2 r2 - 1)): wow takes the first two draws of
+    // the seeded source, flutter the next two. Within the first flutter segment the delay is known.
+    // The draws of the 48-bit linear congruential source from the seed 20260721, worked out by hand:
+    constexpr double draws[] = { 0.982416107552126, 0.30113821593113244, 0.33154061413370073, 0.37058355542831123 };
+    constexpr double rate = 44100.0;
+    constexpr int length = 12000;
+
+    WowFlutter unit;
+    unit.prepare (rate, 1);
+    unit.setAmount (1.0f, 0.0f);
+    const auto depthTarget = (double) unit.getDepthTarget();
+    const auto smoothing = std::exp (-1.0 / (0.02 * rate));
+    const auto firstRate = unit.getRateTarget() + (0.4 - unit.getRateTarget()) * smoothing;
+    const auto wowStep = firstRate / rate * (1.0 + 0.4 * (2.0 * draws[1] - 1.0));
+    const auto flutterStep = 8.0 * firstRate / rate * (1.0 + 0.4 * (2.0 * draws[3] - 1.0));
+    ASSERT_LT (length * flutterStep, 1.0) << "the window stays inside the first flutter segment";
+
+    auto expectedDelay = [&] (int i)
+    {
+        const auto ease = [] (double t)
+        { return t * t * (3.0 - 2.0 * t); };
+        const auto modulation = 0.78 * (2.0 * draws[0] - 1.0) * ease (i * wowStep) + 0.22 * (2.0 * draws[2] - 1.0) * ease (i * flutterStep);
+        const auto depth = depthTarget * (1.0 - std::pow (smoothing, i + 1));
+        return unit.getBaseDelay() + modulation * depth;
+    };
+
+    auto worstDeviation = [&] (const std::vector<double>& delay)
+    {
+        double worst = 0.0, furthest = 0.0;
+
+        // the first samples of the ramp still have zeros from before it under the interpolator
+        for (int i = unit.getBaseDelay() + 200; i < length; ++i)
+        {
+            worst = juce::jmax (worst, std::abs (delay[(size_t) i] - expectedDelay (i)));
+            furthest = juce::jmax (furthest, std::abs (expectedDelay (i) - unit.getBaseDelay()));
+        }
+
+        EXPECT_GT (furthest, 2.0) << "the window sees a clear modulation";
+        return worst;
+    };
+
+    EXPECT_LT (worstDeviation (delayOfARamp (unit, length)), 0.01) << "after prepare";
+
+    // Another unit, and this one after a while of other signal and a reset, follow the same course.
+    WowFlutter other;
+    other.prepare (rate, 1);
+    other.setAmount (1.0f, 0.0f);
+    EXPECT_LT (worstDeviation (delayOfARamp (other, length)), 0.01) << "a second unit";
+
+    auto elsewhere = noise (1, 3 * 44100, 0.5f);
+    unit.process (elsewhere);
+    unit.reset();
+    unit.setAmount (1.0f, 0.0f);
+    EXPECT_LT (worstDeviation (delayOfARamp (unit, length)), 0.01) << "after a reset";
 }
 
 TEST (WowFlutter, SameSettingsAndInputGiveTheSameOutputAfterAnyReset)

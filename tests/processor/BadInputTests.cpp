@@ -158,29 +158,63 @@ TEST (BadInput, SampleRatesFrom22050To384000)
 
 TEST (BadInput, AZeroMaximumBlockSizeStillProcesses)
 {
-    QuillonAudioProcessor processor;
-    processor.prepareToPlay (48000.0, 0);
+    // A maximum block size of 0 is taken as 1: the output is the one a processor prepared for blocks
+    // of one sample gives, processed and delayed, not the input passed through.
+    auto render = [] (int maximumBlockSize)
+    {
+        QuillonAudioProcessor processor;
+        apply (processor, loudest);
+        processor.prepareToPlay (48000.0, maximumBlockSize);
+        auto buffer = sine (2, 4000, 48000.0, 440.0, 0.5f);
+        run (processor, buffer, { 100, 1, 37 });
+        return buffer;
+    };
 
-    auto buffer = sine (2, 1000, 48000.0, 440.0, 0.5f);
-    run (processor, buffer, { 100 });
-    EXPECT_LE (maxMagnitude (buffer), bound);
-    EXPECT_GT (buffer.getRMSLevel (0, 500, 500), 0.01f);
+    const auto output = render (0);
+    EXPECT_TRUE (identical (output, render (1)));
+    EXPECT_FALSE (identical (output, sine (2, 4000, 48000.0, 440.0, 0.5f)));
+    EXPECT_LE (maxMagnitude (output), bound);
+    EXPECT_GT (output.getRMSLevel (0, 2000, 2000), 0.01f);
 }
 
 TEST (BadInput, EmptyBlocksChangeNothing)
 {
-    QuillonAudioProcessor processor;
-    processor.prepareToPlay (48000.0, 512);
+    // Blocks without samples or without channels between the real ones, while the bypass fades and
+    // the automatic gain moves: the output is bit-identical to the one without them.
+    const auto input = noise (2, 24000, 0.5f, 5);
 
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> empty (2, 0);
-    processor.processBlock (empty, midi);
-    juce::AudioBuffer<float> noChannels (0, 64);
-    processor.processBlock (noChannels, midi);
+    auto render = [&] (bool withEmptyBlocks)
+    {
+        QuillonAudioProcessor processor;
+        apply (processor, autoGained);
+        processor.prepareToPlay (48000.0, 512);
 
-    auto buffer = sine (2, 4800, 48000.0, 440.0, 0.5f);
-    run (processor, buffer, { 512 });
-    EXPECT_LE (maxMagnitude (buffer), bound);
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> noSamples (2, 0), oneChannelNoSamples (1, 0), noChannels (0, 64);
+        auto output = input;
+
+        run (processor,
+             output,
+             { 480 },
+             [&] (int start)
+             {
+                 set (processor, ParamIDs::bypass, start >= 9600 && start < 16800 ? 1.0f : 0.0f);
+
+                 if (withEmptyBlocks)
+                 {
+                     processor.processBlock (noSamples, midi);
+                     processor.processBlock (noChannels, midi);
+                     processor.processBlockBypassed (oneChannelNoSamples, midi);
+                     processor.processBlockBypassed (noChannels, midi);
+                 }
+             });
+
+        return output;
+    };
+
+    const auto withEmptyBlocks = render (true);
+    EXPECT_TRUE (identical (withEmptyBlocks, render (false)));
+    EXPECT_LE (maxMagnitude (withEmptyBlocks), bound);
 }
 
 TEST (BadInput, NotANumberFromTheHostForAnyParameterGivesFiniteOutput)
