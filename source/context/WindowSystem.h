@@ -36,7 +36,8 @@ public:
     virtual void focusWindow (NativeWindow window) = 0;
 };
 
-/** The window system of the desktop the program runs on (X11 on Linux); on platforms without one of
-    our own it answers as if there were no windows, so the hand-back does nothing. */
+/** The window system of the desktop the program runs on (X11 on Linux, Win32 on Windows); on
+    platforms without one of our own it answers as if there were no windows, so the hand-back does
+    nothing. */
 std::shared_ptr<WindowSystem> createNativeWindowSystem();
 } // namespace orvanta::context

@@ -228,6 +228,7 @@ std::shared_ptr<WindowSystem> createNativeWindowSystem() { return std::make_shar
 
 namespace orvanta::context
 {
+#if ! JUCE_WINDOWS // Win32WindowSystem.cpp gives Windows its own
 namespace
 {
     // A desktop without a window system of our own: every question finds no window, so the hand-back
@@ -244,14 +245,18 @@ namespace
     };
 } // namespace
 
-bool X11WindowSystem::isWindow (NativeWindow) { return false; }
+std::shared_ptr<WindowSystem> createNativeWindowSystem() { return std::make_shared<NoWindowSystem>(); }
+#endif
+
+bool X11WindowSystem::isWindow (NativeWindow)
+{
+    return false;
+}
 bool X11WindowSystem::isEmbedded (NativeWindow) { return false; }
 NativeWindow X11WindowSystem::getFocusedWindow() { return 0; }
 bool X11WindowSystem::isInside (NativeWindow, NativeWindow) { return false; }
 NativeWindow X11WindowSystem::getRootWindow (NativeWindow) { return 0; }
 void X11WindowSystem::focusWindow (NativeWindow) {}
-
-std::shared_ptr<WindowSystem> createNativeWindowSystem() { return std::make_shared<NoWindowSystem>(); }
 } // namespace orvanta::context
 
 #endif
