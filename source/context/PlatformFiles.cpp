@@ -33,7 +33,8 @@ bool isRegularFile (const juce::File& file)
     const auto path = file.getFullPathName();
 
 #if JUCE_WINDOWS
-    // The device namespace holds pipes, drives and consoles, never a preset.
+    // The device namespaces hold pipes, drives and consoles, never a preset. JUCE's File already
+    // reads the "." of \\.\ as a path step; \\?\ reaches the same devices and is refused too.
     if (path.startsWith ("\\\\.\\") || path.startsWith ("\\\\?\\") || isWindowsDeviceName (file.getFileName()))
         return false;
 
