@@ -259,7 +259,6 @@ TEST_F (SurfaceCommands, AboutShowsTheProductOverTheSurface)
 TEST_F (SurfaceCommands, SavingIsConfinedToThePresetFolder)
 {
     const auto folder = presetFolder();
-    const auto upperCased = folder.getParentDirectory().getChildFile (folder.getFileName().toUpperCase());
 
     struct Case
     {
@@ -267,14 +266,19 @@ TEST_F (SurfaceCommands, SavingIsConfinedToThePresetFolder)
         juce::String error;
     };
 
-    const std::vector<Case> cases {
+    std::vector<Case> cases {
         { folder.getChildFile ("sub").getChildFile ("Warm.xml"), folderError },
         { folder.getParentDirectory().getChildFile ("Warm.xml"), folderError },
-        { upperCased.getChildFile ("Warm.xml"), folderError }, // another folder where names are case-sensitive
         { folder.getChildFile ("Init.xml"), nameError },
         { folder.getChildFile ("init.xml"), nameError },
         { folder.getChildFile ("   .xml"), nameError },
     };
+
+#if ! JUCE_WINDOWS
+    // Another folder where names are case-sensitive; on Windows the same one (PlatformPresetTests).
+    const auto upperCased = folder.getParentDirectory().getChildFile (folder.getFileName().toUpperCase());
+    cases.push_back ({ upperCased.getChildFile ("Warm.xml"), folderError });
+#endif
 
     for (const auto& c : cases)
     {
