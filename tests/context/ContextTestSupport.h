@@ -50,7 +50,11 @@ public:
     ~DisplayLock();
 
 private:
+#if JUCE_WINDOWS
+    void* handle = nullptr;
+#else
     int descriptor = -1;
+#endif
     JUCE_DECLARE_NON_COPYABLE (DisplayLock)
 };
 
