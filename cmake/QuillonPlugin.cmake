@@ -38,5 +38,13 @@ target_link_libraries (Quillon
         juce::juce_recommended_lto_flags
         juce::juce_recommended_warning_flags)
 
+if (WIN32)
+    # JUCE compiles the image codecs' users into the plug-in but links the codecs only on Linux.
+    target_link_libraries (Quillon PRIVATE quillon_juce_system_codecs)
+    # juceaide writes the version resource (company, description, versions) for every JUCE target,
+    # but JUCE 7.0.5 compiles it only into applications; the module carries it too.
+    _juce_add_resources_rc (Quillon Quillon_VST3)
+endif()
+
 # Where the bundle lands, for the tests and tools that load it.
 set (QUILLON_VST3_BUNDLE "$<TARGET_FILE_DIR:Quillon_VST3>/../../../Quillon.vst3" CACHE INTERNAL "")

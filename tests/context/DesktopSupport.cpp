@@ -27,43 +27,34 @@ void ignoreWindowSystemErrors()
 #endif
 }
 
-namespace
-{
-    // Per display, not per home folder: every test program has a home of its own.
-    juce::String lockFileName()
-    {
-        auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", "none").retainCharacters ("0123456789");
-        return "quillon-context-display-" + display + ".lock";
-    }
-} // namespace
-
 #if JUCE_WINDOWS
+// Under Wine every test program has a Wine prefix, and so a Wine server, of its own, while all of
+// them share the X display: a named mutex would be one per server. A byte-range lock on a file of
+// the build machine reaches the other servers as a Unix lock; they are not told when it is
+// released, so the lock is asked for again until it is free.
 DisplayLock::DisplayLock()
 {
-    // Under Wine every test program may run in a prefix (and wineserver) of its own, all on one X
-    // display; the lock file lies in the Unix /tmp that Wine shows as Z:, where the byte-range lock
-    // reaches every prefix. A Windows machine without that drive simply goes without the lock.
-    const auto path = "Z:\\tmp\\" + lockFileName();
-    auto file = CreateFileW (path.toWideCharPointer(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", "none").retainCharacters ("0123456789");
+    const auto path = "Z:\\tmp\\quillon-context-display-" + display + ".lock";
+    auto file = ::CreateFileW (path.toWideCharPointer(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 
     if (file == INVALID_HANDLE_VALUE)
         return;
 
-    handle = file;
-
-    // Wine refuses a lock held by another wineserver's process at once instead of waiting for it.
-    for (;;)
+    for (int attempt = 0; attempt < 60000; ++attempt)
     {
         OVERLAPPED whole {};
 
-        if (LockFileEx (file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole) != 0)
+        if (::LockFileEx (file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
+        {
+            handle = file;
             return;
+        }
 
-        if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING)
-            return;
-
-        Sleep (20);
+        ::Sleep (10);
     }
+
+    ::CloseHandle (file);
 }
 
 DisplayLock::~DisplayLock()
@@ -71,14 +62,16 @@ DisplayLock::~DisplayLock()
     if (handle != nullptr)
     {
         OVERLAPPED whole {};
-        UnlockFileEx (static_cast<HANDLE> (handle), 0, 1, 0, &whole);
-        CloseHandle (static_cast<HANDLE> (handle));
+        ::UnlockFileEx (handle, 0, 1, 0, &whole);
+        ::CloseHandle (handle);
     }
 }
 #else
 DisplayLock::DisplayLock()
 {
-    const auto path = "/tmp/" + lockFileName();
+    // Per display, not per home folder: every test program has a home of its own.
+    auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", "none").retainCharacters ("0123456789");
+    const auto path = "/tmp/quillon-context-display-" + display + ".lock";
     descriptor = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
 
     if (descriptor >= 0)

@@ -5,20 +5,57 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <shlobj.h>
+#include <windows.h>
+#else
 #include <csignal>
 #include <linux/capability.h>
-#include <string>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 using namespace state_test;
 
 namespace
 {
+// The user's own folders as the platform gives them. On Linux the test program's HOME is a fresh
+// temporary folder; on Windows the program runs in a Wine prefix of its own.
+juce::File homeFolder()
+{
+#if JUCE_WINDOWS
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+#else
+    return juce::File ("~");
+#endif
+}
+
+// Where per-user settings live: ~/.config on Linux, the roaming application-data folder on Windows.
+juce::File configFolder()
+{
+#if JUCE_WINDOWS
+    PWSTR path = nullptr;
+    juce::File folder;
+
+    if (::SHGetKnownFolderPath (FOLDERID_RoamingAppData, 0, nullptr, &path) == S_OK)
+        folder = juce::File (juce::String (path));
+
+    ::CoTaskMemFree (path);
+    return folder;
+#else
+    return homeFolder().getChildFile (".config");
+#endif
+}
+
 juce::File presetFolder()
 {
-    return juce::File ("~/.config/Orvanta Audio/Quillon/Presets");
+    return configFolder().getChildFile ("Orvanta Audio/Quillon/Presets");
 }
 
 juce::StringArray listedNames (const PresetManager& presets)
@@ -47,6 +84,7 @@ int indexOf (const PresetManager& presets, const juce::String& name)
     return listedNames (presets).indexOf (name);
 }
 
+#if ! JUCE_WINDOWS
 // Root may write into any folder; with the two permission overrides taken away from the effective set
 // it is held to the folder's mode like everybody else. Restored on destruction.
 class WithoutPermissionOverrides
@@ -102,6 +140,7 @@ private:
     rlimit saved {};
     void (*previousHandler) (int) = nullptr;
 };
+#endif
 } // namespace
 
 class PresetLibrary : public ::testing::Test
@@ -110,15 +149,21 @@ protected:
     void SetUp() override
     {
         // Never let these tests near a real user's presets.
-        ASSERT_TRUE (juce::File ("~").getFileName().startsWith ("quillon-test-home-"));
-        juce::File ("~/.config").deleteRecursively();
+#if JUCE_WINDOWS
+        ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("WINEPREFIX", {}).contains ("wine-prefixes"));
+#else
+        ASSERT_TRUE (homeFolder().getFileName().startsWith ("quillon-test-home-"));
+#endif
+        makerFolder().deleteRecursively();
     }
 
     void TearDown() override
     {
         presetFolder().setReadOnly (false);
-        juce::File ("~/.config").deleteRecursively();
+        makerFolder().deleteRecursively();
     }
+
+    static juce::File makerFolder() { return configFolder().getChildFile ("Orvanta Audio"); }
 
     static void writeFile (const juce::File& file, const juce::String& text)
     {
@@ -237,7 +282,7 @@ TEST_F (PresetLibrary, UnsafeOrReservedNamesAreRefusedAndWriteNothing)
 
     EXPECT_EQ (filesIn (presetFolder()), juce::StringArray());
     EXPECT_EQ (filesIn (presetFolder().getParentDirectory()), juce::StringArray ("Presets"));
-    EXPECT_FALSE (juce::File ("~/Escape.xml").exists());
+    EXPECT_FALSE (homeFolder().getChildFile ("Escape.xml").exists());
     EXPECT_EQ (presets.getCurrentPresetName(), "Before");
     EXPECT_EQ (listedNames (presets), juce::StringArray ("Init"));
 }
@@ -315,7 +360,7 @@ TEST_F (PresetLibrary, ResetToInitGivesEveryDefaultAndLeavesTheWindowScale)
 
 TEST_F (PresetLibrary, LoadFileTakesItsNameFromTheFileAndRepairsWhatItHolds)
 {
-    const auto file = juce::File ("~/Somewhere else/Mine.xml");
+    const auto file = homeFolder().getChildFile ("Somewhere else/Mine.xml");
     writeFile (file,
                "<?xml version=\"1.0\"?>\n<FOREIGN presetName=\"Other\" uiScale=\"1.5\">\n"
                "  <PARAM id=\"drive\" value=\"12.5\"/>\n  <PARAM id=\"outputDb\" value=\"nan\"/>\n</FOREIGN>\n");
@@ -404,7 +449,7 @@ TEST_F (PresetLibrary, AFileThatIsNotXmlIsSkippedByBothLoads)
 
 TEST_F (PresetLibrary, AFolderThatCannotBeCreatedLeavesInitAloneAndSavingFails)
 {
-    writeFile (juce::File ("~/.config/Orvanta Audio"), "a file where the folder should be");
+    writeFile (makerFolder(), "a file where the folder should be");
 
     QuillonAudioProcessor processor;
     auto& presets = processor.presetManager;
@@ -425,6 +470,9 @@ TEST_F (PresetLibrary, AMissingFolderIsCreatedAgainWhenSaving)
     EXPECT_TRUE (presetFolder().getChildFile ("Warm.xml").existsAsFile());
 }
 
+// Unix folder modes and a per-process file size limit; Windows ignores a folder's read-only
+// attribute and has no such limit.
+#if ! JUCE_WINDOWS
 TEST_F (PresetLibrary, AReadOnlyFolderFailsTheSaveAndKeepsTheExistingFile)
 {
     QuillonAudioProcessor processor;
@@ -459,6 +507,7 @@ TEST_F (PresetLibrary, AFullDiskFailsTheSaveAndKeepsTheExistingFile)
 
     expectWarmUntouched (processor, before);
 }
+#endif
 
 TEST_F (PresetLibrary, AFolderInTheWayOfThePresetFileFailsTheSave)
 {

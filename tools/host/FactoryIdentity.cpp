@@ -4,7 +4,17 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused
 #include <pluginterfaces/base/ipluginbase.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace ql::host
 {
@@ -28,6 +38,90 @@ namespace
         }
     };
 
+#if JUCE_WINDOWS
+    // LoadLibrary/FreeLibrary around the module, with the Windows entry points of VST3 modules.
+    class LoadedModule
+    {
+    public:
+        explicit LoadedModule (const juce::File& file)
+            : handle (::LoadLibraryW (file.getFullPathName().toWideCharPointer()))
+        {
+            if (handle == nullptr)
+                return;
+
+            if (auto* entry = reinterpret_cast<bool (*)()> (symbol ("InitDll")))
+                entered = entry();
+            else
+                entered = true;
+        }
+
+        ~LoadedModule()
+        {
+            if (handle == nullptr)
+                return;
+
+            if (entered)
+                if (auto* exit = reinterpret_cast<bool (*)()> (symbol ("ExitDll")))
+                    exit();
+
+            ::FreeLibrary (handle);
+        }
+
+        void* symbol (const char* name) const
+        {
+            return handle != nullptr ? reinterpret_cast<void*> (::GetProcAddress (handle, name)) : nullptr;
+        }
+
+        static juce::String lastError() { return "error " + juce::String ((int) ::GetLastError()); }
+
+        static constexpr const char* entryName = "InitDll";
+
+        HMODULE handle = nullptr;
+        bool entered = false;
+    };
+
+    // The module file's version resource: its fixed versions and the first language's string table.
+    void readVersionResource (const juce::File& file, FactoryIdentity& result)
+    {
+        const auto path = file.getFullPathName();
+        DWORD ignored = 0;
+        const auto size = ::GetFileVersionInfoSizeW (path.toWideCharPointer(), &ignored);
+
+        if (size == 0)
+            return;
+
+        juce::HeapBlock<char> data (size, true);
+
+        if (! ::GetFileVersionInfoW (path.toWideCharPointer(), 0, size, data.get()))
+            return;
+
+        void* value = nullptr;
+        UINT length = 0;
+
+        if (::VerQueryValueW (data.get(), L"\\", &value, &length) && length >= sizeof (VS_FIXEDFILEINFO))
+        {
+            const auto& fixed = *static_cast<const VS_FIXEDFILEINFO*> (value);
+            auto text = [] (DWORD high, DWORD low)
+            {
+                return juce::String ((int) HIWORD (high)) + "." + juce::String ((int) LOWORD (high)) + "."
+                       + juce::String ((int) HIWORD (low)) + "." + juce::String ((int) LOWORD (low));
+            };
+            result.fixedFileVersion = text (fixed.dwFileVersionMS, fixed.dwFileVersionLS);
+            result.fixedProductVersion = text (fixed.dwProductVersionMS, fixed.dwProductVersionLS);
+        }
+
+        if (! ::VerQueryValueW (data.get(), L"\\VarFileInfo\\Translation", &value, &length) || length < 4)
+            return;
+
+        const auto* translation = static_cast<const WORD*> (value);
+        const auto table = "\\StringFileInfo\\" + juce::String::toHexString ((int) translation[0]).paddedLeft ('0', 4)
+                           + juce::String::toHexString ((int) translation[1]).paddedLeft ('0', 4) + "\\";
+
+        for (auto* name : { "CompanyName", "FileDescription", "FileVersion", "ProductName", "ProductVersion", "InternalName", "OriginalFilename", "LegalCopyright" })
+            if (::VerQueryValueW (data.get(), (table + name).toWideCharPointer(), &value, &length) && length > 0)
+                result.versionStrings.set (name, juce::String (static_cast<const wchar_t*> (value)));
+    }
+#else
     // dlopen/dlclose around the module, with the Linux entry points JUCE's modules export.
     class LoadedModule
     {
@@ -58,9 +152,17 @@ namespace
 
         void* symbol (const char* name) const { return handle != nullptr ? ::dlsym (handle, name) : nullptr; }
 
+        static juce::String lastError() { return juce::String (::dlerror()); }
+
+        static constexpr const char* entryName = "ModuleEntry";
+
         void* handle = nullptr;
         bool entered = false;
     };
+
+    // Linux modules carry no version resource.
+    void readVersionResource (const juce::File&, FactoryIdentity&) {}
+#endif
 } // namespace
 
 juce::String classIdToText (const std::array<juce::uint8, 16>& bytes)
@@ -87,8 +189,14 @@ juce::File findModuleFile (const juce::File& bundle)
     if (! bundle.isDirectory())
         return bundle;
 
-    for (const auto& file : bundle.getChildFile ("Contents").findChildFiles (juce::File::findFiles, true, "*.so"))
-        if (file.getParentDirectory().getFileName().endsWith ("-linux"))
+#if JUCE_WINDOWS
+    const auto pattern = "*.vst3", platform = "-win";
+#else
+    const auto pattern = "*.so", platform = "-linux";
+#endif
+
+    for (const auto& file : bundle.getChildFile ("Contents").findChildFiles (juce::File::findFiles, true, pattern))
+        if (file.getParentDirectory().getFileName().endsWith (platform))
             return file;
 
     return {};
@@ -110,17 +218,18 @@ bool FactoryIdentity::read (const juce::File& bundle, FactoryIdentity& result, j
 
     if (module.handle == nullptr)
     {
-        error = "Could not load " + moduleFile.getFullPathName() + ": " + juce::String (::dlerror());
+        error = "Could not load " + moduleFile.getFullPathName() + ": " + LoadedModule::lastError();
         return false;
     }
 
     if (! module.entered)
     {
-        error = "ModuleEntry of " + moduleFile.getFullPathName() + " failed";
+        error = juce::String (LoadedModule::entryName) + " of " + moduleFile.getFullPathName() + " failed";
         return false;
     }
 
     result = {};
+    readVersionResource (moduleFile, result);
 
     for (auto* name : { "GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll", "ExitDll" })
         if (module.symbol (name) != nullptr)
