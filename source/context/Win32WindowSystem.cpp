@@ -1,11 +1,15 @@
-#include "context/Win32WindowSystem.h"
+#include "context/WindowSystem.h"
+
+#include <juce_core/juce_core.h>
 
 #if JUCE_WINDOWS
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
+
+// The focus questions answered by Win32. A plug-in editor inside a host is a WS_CHILD window of one
+// of the host's windows; the host's window to give the focus back to is the root window above it
+// (GetAncestor with GA_ROOT). The keyboard focus asked about is that of the calling thread, which is
+// the message thread that owns the editor's window.
 
 namespace orvanta::context
 {
@@ -16,12 +20,12 @@ namespace
     NativeWindow fromHwnd (HWND window) { return reinterpret_cast<NativeWindow> (window); }
 } // namespace
 
-bool Win32WindowSystem::isWindow (NativeWindow window)
+bool NativeWindowSystem::isWindow (NativeWindow window)
 {
     return window != 0 && IsWindow (toHwnd (window)) != FALSE;
 }
 
-bool Win32WindowSystem::isEmbedded (NativeWindow window)
+bool NativeWindowSystem::isEmbedded (NativeWindow window)
 {
     if (window == 0)
         return false;
@@ -30,9 +34,9 @@ bool Win32WindowSystem::isEmbedded (NativeWindow window)
     return (style & WS_CHILD) != 0;
 }
 
-NativeWindow Win32WindowSystem::getFocusedWindow() { return fromHwnd (GetFocus()); }
+NativeWindow NativeWindowSystem::getFocusedWindow() { return fromHwnd (GetFocus()); }
 
-bool Win32WindowSystem::isInside (NativeWindow window, NativeWindow ancestor)
+bool NativeWindowSystem::isInside (NativeWindow window, NativeWindow ancestor)
 {
     if (window == 0 || ancestor == 0)
         return false;
@@ -40,7 +44,7 @@ bool Win32WindowSystem::isInside (NativeWindow window, NativeWindow ancestor)
     return IsChild (toHwnd (ancestor), toHwnd (window)) != FALSE;
 }
 
-NativeWindow Win32WindowSystem::getRootWindow (NativeWindow window)
+NativeWindow NativeWindowSystem::getRootWindow (NativeWindow window)
 {
     if (window == 0)
         return 0;
@@ -48,15 +52,13 @@ NativeWindow Win32WindowSystem::getRootWindow (NativeWindow window)
     return fromHwnd (GetAncestor (toHwnd (window), GA_ROOT));
 }
 
-void Win32WindowSystem::focusWindow (NativeWindow window)
+void NativeWindowSystem::focusWindow (NativeWindow window)
 {
     // The previous focus that SetFocus returns is of no use here, and a failure leaves the focus
     // where it was.
     if (window != 0)
         SetFocus (toHwnd (window));
 }
-
-std::shared_ptr<WindowSystem> createNativeWindowSystem() { return std::make_shared<Win32WindowSystem>(); }
 } // namespace orvanta::context
 
 #endif

@@ -1,12 +1,7 @@
 #include "ContextTestSupport.h"
 #include "FakeWindowSystem.h"
 #include "context/OverlayPlacement.h"
-
-#if JUCE_WINDOWS
-#include "context/Win32WindowSystem.h"
-#else
-#include "context/X11WindowSystem.h"
-#endif
+#include "context/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +10,6 @@ namespace
 using namespace orvanta::context;
 using orvanta::context::testing::FakeWindowSystem;
 using orvanta::context::testing::pumpMessages;
-
-#if JUCE_WINDOWS
-using NativeWindowSystem = Win32WindowSystem;
-#else
-using NativeWindowSystem = X11WindowSystem;
-#endif
 
 TEST (CoverComponent, TakesTheTargetsSizeAndTransformAtTheParentsOrigin)
 {

@@ -11,12 +11,7 @@
 #include <vector>
 
 #if JUCE_WINDOWS
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
-#include <shlobj.h>
+#include "helpers/ShellFolders.h"
 #else
 #include <sys/stat.h>
 #endif
@@ -26,6 +21,9 @@ namespace
 using namespace orvanta::context;
 using orvanta::context::testing::KitEditor;
 using orvanta::context::testing::pumpMessages;
+#if JUCE_WINDOWS
+using quillon::test::shellFolder;
+#endif
 
 TEST (WindowsDeviceNames, AreRecognisedAsWindowsReadsThem)
 {
@@ -99,18 +97,6 @@ TEST_F (PlatformFiles, OnlyRegularFilesOnDiskCountAsReadable)
 }
 
 #if JUCE_WINDOWS
-juce::File shellFolder (REFKNOWNFOLDERID id)
-{
-    PWSTR path = nullptr;
-    juce::File folder;
-
-    if (SHGetKnownFolderPath (id, 0, nullptr, &path) == S_OK)
-        folder = juce::File (juce::String (path));
-
-    CoTaskMemFree (path);
-    return folder;
-}
-
 // The overlay over a kit editor, with a callback that records what it is handed.
 struct WindowsFileOverlay : public PlatformFiles
 {

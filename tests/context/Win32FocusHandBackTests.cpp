@@ -5,15 +5,12 @@
 #include "ContextTestSupport.h"
 #include "context/FocusHandBack.h"
 #include "context/OverlayPlacement.h"
-#include "context/Win32WindowSystem.h"
+#include "context/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
 #if JUCE_WINDOWS
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <memory>
@@ -90,7 +87,7 @@ private:
         return answer;
     }
 
-    Win32WindowSystem win32;
+    NativeWindowSystem win32;
 };
 
 struct Win32FocusHandBack : public ::testing::Test
@@ -227,7 +224,7 @@ TEST_F (Win32FocusHandBack, TheWindowSystemAnswersFromTheWindowTree)
 {
     openEditor (container.handle);
     const auto editorHandle = toNative (editorWindow());
-    Win32WindowSystem win32;
+    NativeWindowSystem win32;
 
     EXPECT_TRUE (win32.isWindow (editorHandle));
     EXPECT_TRUE (win32.isEmbedded (editorHandle));

@@ -5,12 +5,7 @@
 #include "SurfaceFixture.h"
 
 #if JUCE_WINDOWS
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
-#include <shlobj.h>
+#include "helpers/ShellFolders.h"
 #endif
 
 namespace quillon::test
@@ -108,18 +103,6 @@ namespace
     }
 
 #if JUCE_WINDOWS
-    juce::File shellFolder (REFKNOWNFOLDERID id)
-    {
-        PWSTR path = nullptr;
-        juce::File folder;
-
-        if (SHGetKnownFolderPath (id, 0, nullptr, &path) == S_OK)
-            folder = juce::File (juce::String (path));
-
-        CoTaskMemFree (path);
-        return folder;
-    }
-
     TEST_F (PlatformPresets, TheFolderIsInTheShellsRoamingApplicationDataFolder)
     {
         const auto roaming = shellFolder (FOLDERID_RoamingAppData);
