@@ -292,12 +292,22 @@ TEST_F (PresetLibrary, UnusualButHarmlessNamesStayInsideTheFolder)
     QuillonAudioProcessor processor;
     auto& presets = processor.presetManager;
 
-    for (const char* name : { "~root", "Tape \"A\" & <B>", "Drift..Tape", "Wärme" })
-        EXPECT_TRUE (presets.savePreset (juce::String::fromUTF8 (name))) << name;
+#if JUCE_WINDOWS
+    // Windows keeps quotes and angle brackets out of file names (the library refuses them there).
+    const juce::String marked ("Tape A & B");
+#else
+    const juce::String marked ("Tape \"A\" & <B>");
+#endif
 
-    const juce::StringArray expected { juce::String ("Drift..Tape.xml"), juce::String ("Tape \"A\" & <B>.xml"), juce::String::fromUTF8 ("Wärme.xml"), juce::String ("~root.xml") };
+    for (const auto& name : { juce::String ("~root"), marked, juce::String ("Drift..Tape"), juce::String::fromUTF8 ("Wärme") })
+        EXPECT_TRUE (presets.savePreset (name)) << name;
+
+    const juce::StringArray expected { juce::String ("Drift..Tape.xml"), marked + ".xml", juce::String::fromUTF8 ("Wärme.xml"), juce::String ("~root.xml") };
     EXPECT_EQ (filesIn (presetFolder()), expected);
-    EXPECT_EQ (juce::parseXML (presetFolder().getChildFile ("Tape \"A\" & <B>.xml"))->getStringAttribute ("presetName"), "Tape \"A\" & <B>");
+
+    const auto saved = juce::parseXML (presetFolder().getChildFile (marked + ".xml"));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("presetName"), marked);
 }
 
 TEST_F (PresetLibrary, AnUntrimmedListedNameSavesUnderTheTrimmedName)
@@ -391,6 +401,27 @@ TEST_F (PresetLibrary, LoadFileTakesItsNameFromTheFileAndRepairsWhatItHolds)
     EXPECT_EQ (static_cast<double> (processor.parameters.state.getProperty ("uiScale")), 1.0);
 }
 
+#if JUCE_WINDOWS
+TEST_F (PresetLibrary, NamesThatDifferOnlyInCaseAreOnePresetOnWindows)
+{
+    // Windows' file names ignore letter case: the second save replaces the first one's file.
+    QuillonAudioProcessor processor;
+    auto& presets = processor.presetManager;
+
+    setValue (processor, ParamIDs::drive, 10.0f);
+    ASSERT_TRUE (presets.savePreset ("Warm"));
+    setValue (processor, ParamIDs::drive, 90.0f);
+    ASSERT_TRUE (presets.savePreset ("WARM"));
+
+    const auto names = listedNames (presets);
+    ASSERT_EQ (names.size(), 2);
+    EXPECT_TRUE (names[1].equalsIgnoreCase ("Warm"));
+
+    setValue (processor, ParamIDs::drive, 50.0f);
+    presets.loadPreset (1);
+    EXPECT_FLOAT_EQ (valueOf (processor, ParamIDs::drive), 90.0f);
+}
+#else
 TEST_F (PresetLibrary, NamesThatDifferOnlyInCaseAreSeparatePresets)
 {
     QuillonAudioProcessor processor;
@@ -416,6 +447,7 @@ TEST_F (PresetLibrary, NamesThatDifferOnlyInCaseAreSeparatePresets)
     presets.setCurrentPresetName ("warm");
     EXPECT_EQ (presets.getCurrentPresetIndex(), -1);
 }
+#endif
 
 TEST_F (PresetLibrary, AFileThatIsNotXmlIsSkippedByBothLoads)
 {
