@@ -154,6 +154,8 @@ TEST_F (DesktopEditor, FocusElsewhereInTheEditorIsLeftAlone)
     EXPECT_TRUE (other.hasKeyboardFocus (false));
 }
 
+// The X11 window system's own questions, asked of real X windows; Windows has no X windows.
+#if JUCE_LINUX || JUCE_BSD
 TEST_F (DesktopEditor, TopLevelEditorWindowIsNotEmbedded)
 {
     show();
@@ -193,4 +195,5 @@ TEST_F (DesktopEditor, EmbeddedEditorHandsTheFocusToTheHostWindow)
     editor.removeFromDesktop();
     pumpMessages();
 }
+#endif
 } // namespace

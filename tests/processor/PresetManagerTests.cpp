@@ -292,12 +292,21 @@ TEST_F (PresetLibrary, UnusualButHarmlessNamesStayInsideTheFolder)
     QuillonAudioProcessor processor;
     auto& presets = processor.presetManager;
 
-    for (const char* name : { "~root", "Tape \"A\" & <B>", "Drift..Tape", "Wärme" })
+#if JUCE_WINDOWS
+    // Windows file names cannot hold quotation marks or angle brackets.
+    const auto* const markup = "Tape 'A' & B";
+#else
+    const auto* const markup = "Tape \"A\" & <B>";
+#endif
+
+    for (const char* name : { "~root", markup, "Drift..Tape", "Wärme" })
         EXPECT_TRUE (presets.savePreset (juce::String::fromUTF8 (name))) << name;
 
-    const juce::StringArray expected { juce::String ("Drift..Tape.xml"), juce::String ("Tape \"A\" & <B>.xml"), juce::String::fromUTF8 ("Wärme.xml"), juce::String ("~root.xml") };
+    const juce::StringArray expected { juce::String ("Drift..Tape.xml"), juce::String (markup) + ".xml", juce::String::fromUTF8 ("Wärme.xml"), juce::String ("~root.xml") };
     EXPECT_EQ (filesIn (presetFolder()), expected);
-    EXPECT_EQ (juce::parseXML (presetFolder().getChildFile ("Tape \"A\" & <B>.xml"))->getStringAttribute ("presetName"), "Tape \"A\" & <B>");
+    const auto saved = juce::parseXML (presetFolder().getChildFile (juce::String (markup) + ".xml"));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("presetName"), markup);
 }
 
 TEST_F (PresetLibrary, AnUntrimmedListedNameSavesUnderTheTrimmedName)
@@ -391,6 +400,8 @@ TEST_F (PresetLibrary, LoadFileTakesItsNameFromTheFileAndRepairsWhatItHolds)
     EXPECT_EQ (static_cast<double> (processor.parameters.state.getProperty ("uiScale")), 1.0);
 }
 
+// Windows file names ignore letter case: "Warm.xml" and "WARM.xml" are one file there.
+#if ! JUCE_WINDOWS
 TEST_F (PresetLibrary, NamesThatDifferOnlyInCaseAreSeparatePresets)
 {
     QuillonAudioProcessor processor;
@@ -416,6 +427,7 @@ TEST_F (PresetLibrary, NamesThatDifferOnlyInCaseAreSeparatePresets)
     presets.setCurrentPresetName ("warm");
     EXPECT_EQ (presets.getCurrentPresetIndex(), -1);
 }
+#endif
 
 TEST_F (PresetLibrary, AFileThatIsNotXmlIsSkippedByBothLoads)
 {
