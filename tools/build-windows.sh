@@ -140,7 +140,8 @@ fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DQUILLON_WINDOWS_PREFIX="$prefix" -DQUILLON_BUILD_BENCHMARKS=OFF "${linux_build_option[@]}"
-cmake --build "$build" --parallel "$jobs"
+# Linking a test program lists its tests under Wine, which needs a display for JUCE's windows.
+xvfb-run -a -s "-screen 0 1920x1200x24" cmake --build "$build" --parallel "$jobs"
 
 # The bundle JUCE made, and a check that the module needs nothing but Windows' own DLLs.
 bundle=$build/Quillon_artefacts/Release/VST3/Quillon.vst3

@@ -154,6 +154,7 @@ TEST_F (DesktopEditor, FocusElsewhereInTheEditorIsLeftAlone)
     EXPECT_TRUE (other.hasKeyboardFocus (false));
 }
 
+// The native window system's own questions, asked of real windows (X11, or Win32 on Windows).
 TEST_F (DesktopEditor, TopLevelEditorWindowIsNotEmbedded)
 {
     show();

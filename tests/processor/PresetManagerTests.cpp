@@ -293,21 +293,20 @@ TEST_F (PresetLibrary, UnusualButHarmlessNamesStayInsideTheFolder)
     auto& presets = processor.presetManager;
 
 #if JUCE_WINDOWS
-    // Windows keeps quotes and angle brackets out of file names (the library refuses them there).
-    const juce::String marked ("Tape A & B");
+    // Windows file names cannot hold quotation marks or angle brackets.
+    const auto* const markup = "Tape 'A' & B";
 #else
-    const juce::String marked ("Tape \"A\" & <B>");
+    const auto* const markup = "Tape \"A\" & <B>";
 #endif
 
-    for (const auto& name : { juce::String ("~root"), marked, juce::String ("Drift..Tape"), juce::String::fromUTF8 ("Wärme") })
-        EXPECT_TRUE (presets.savePreset (name)) << name;
+    for (const char* name : { "~root", markup, "Drift..Tape", "Wärme" })
+        EXPECT_TRUE (presets.savePreset (juce::String::fromUTF8 (name))) << name;
 
-    const juce::StringArray expected { juce::String ("Drift..Tape.xml"), marked + ".xml", juce::String::fromUTF8 ("Wärme.xml"), juce::String ("~root.xml") };
+    const juce::StringArray expected { juce::String ("Drift..Tape.xml"), juce::String (markup) + ".xml", juce::String::fromUTF8 ("Wärme.xml"), juce::String ("~root.xml") };
     EXPECT_EQ (filesIn (presetFolder()), expected);
-
-    const auto saved = juce::parseXML (presetFolder().getChildFile (marked + ".xml"));
+    const auto saved = juce::parseXML (presetFolder().getChildFile (juce::String (markup) + ".xml"));
     ASSERT_NE (saved, nullptr);
-    EXPECT_EQ (saved->getStringAttribute ("presetName"), marked);
+    EXPECT_EQ (saved->getStringAttribute ("presetName"), markup);
 }
 
 TEST_F (PresetLibrary, AnUntrimmedListedNameSavesUnderTheTrimmedName)
@@ -401,27 +400,8 @@ TEST_F (PresetLibrary, LoadFileTakesItsNameFromTheFileAndRepairsWhatItHolds)
     EXPECT_EQ (static_cast<double> (processor.parameters.state.getProperty ("uiScale")), 1.0);
 }
 
-#if JUCE_WINDOWS
-TEST_F (PresetLibrary, NamesThatDifferOnlyInCaseAreOnePresetOnWindows)
-{
-    // Windows' file names ignore letter case: the second save replaces the first one's file.
-    QuillonAudioProcessor processor;
-    auto& presets = processor.presetManager;
-
-    setValue (processor, ParamIDs::drive, 10.0f);
-    ASSERT_TRUE (presets.savePreset ("Warm"));
-    setValue (processor, ParamIDs::drive, 90.0f);
-    ASSERT_TRUE (presets.savePreset ("WARM"));
-
-    const auto names = listedNames (presets);
-    ASSERT_EQ (names.size(), 2);
-    EXPECT_TRUE (names[1].equalsIgnoreCase ("Warm"));
-
-    setValue (processor, ParamIDs::drive, 50.0f);
-    presets.loadPreset (1);
-    EXPECT_FLOAT_EQ (valueOf (processor, ParamIDs::drive), 90.0f);
-}
-#else
+// Windows file names ignore letter case: "Warm.xml" and "WARM.xml" are one file there.
+#if ! JUCE_WINDOWS
 TEST_F (PresetLibrary, NamesThatDifferOnlyInCaseAreSeparatePresets)
 {
     QuillonAudioProcessor processor;

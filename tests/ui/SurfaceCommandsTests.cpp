@@ -259,6 +259,9 @@ TEST_F (SurfaceCommands, AboutShowsTheProductOverTheSurface)
 TEST_F (SurfaceCommands, SavingIsConfinedToThePresetFolder)
 {
     const auto folder = presetFolder();
+#if ! JUCE_WINDOWS
+    const auto upperCased = folder.getParentDirectory().getChildFile (folder.getFileName().toUpperCase());
+#endif
 
     struct Case
     {
@@ -266,19 +269,18 @@ TEST_F (SurfaceCommands, SavingIsConfinedToThePresetFolder)
         juce::String error;
     };
 
-    std::vector<Case> cases {
+    const std::vector<Case> cases
+    {
         { folder.getChildFile ("sub").getChildFile ("Warm.xml"), folderError },
-        { folder.getParentDirectory().getChildFile ("Warm.xml"), folderError },
-        { folder.getChildFile ("Init.xml"), nameError },
-        { folder.getChildFile ("init.xml"), nameError },
-        { folder.getChildFile ("   .xml"), nameError },
-    };
-
+            { folder.getParentDirectory().getChildFile ("Warm.xml"), folderError },
 #if ! JUCE_WINDOWS
-    // Another folder where names are case-sensitive; on Windows the same one (PlatformPresetTests).
-    const auto upperCased = folder.getParentDirectory().getChildFile (folder.getFileName().toUpperCase());
-    cases.push_back ({ upperCased.getChildFile ("Warm.xml"), folderError });
+            // another folder where names are case-sensitive; on Windows it is the preset folder itself
+            { upperCased.getChildFile ("Warm.xml"), folderError },
 #endif
+            { folder.getChildFile ("Init.xml"), nameError },
+            { folder.getChildFile ("init.xml"), nameError },
+            { folder.getChildFile ("   .xml"), nameError },
+    };
 
     for (const auto& c : cases)
     {
