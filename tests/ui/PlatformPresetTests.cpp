@@ -115,6 +115,24 @@ namespace
         EXPECT_TRUE (expected.isDirectory());
     }
 
+    TEST_F (PlatformPresets, NamesThatDifferOnlyInCaseAreOnePresetOnWindows)
+    {
+        // Windows' file names ignore letter case: the second save replaces the first one's file.
+        auto& presets = processor->presetManager;
+
+        setFromHost ("drive", 10.0f);
+        ASSERT_TRUE (presets.savePreset ("Warm"));
+        setFromHost ("drive", 90.0f);
+        ASSERT_TRUE (presets.savePreset ("WARM"));
+
+        ASSERT_EQ (presets.getPresets().size(), 2u);
+        EXPECT_TRUE (presets.getPresets()[1].name.equalsIgnoreCase ("Warm"));
+
+        setFromHost ("drive", 50.0f);
+        presets.loadPreset (1);
+        EXPECT_FLOAT_EQ (raw ("drive"), 90.0f);
+    }
+
     TEST_F (PlatformPresets, TheEditorsWindowKeepsTheSoftwareRenderer)
     {
         // The host's side of the window, as the wrapper gives it to the editor.
