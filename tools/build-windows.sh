@@ -133,13 +133,23 @@ build_dependencies()
 
 build_dependencies
 
+# Header-only libraries the build takes from Debian (xsimd for the tape engine's vector code): a
+# copy of just their headers, so that the cross-build never searches /usr/include as a whole.
+header_options=()
+if [ -f /usr/include/xsimd/xsimd.hpp ]; then
+    rm -rf "$prefix/xsimd"
+    mkdir -p "$prefix/xsimd"
+    cp -a /usr/include/xsimd "$prefix/xsimd/"
+    header_options+=(-DQUILLON_XSIMD_INCLUDE_DIR="$prefix/xsimd")
+fi
+
 linux_build_option=()
 if [ -n "${QUILLON_LINUX_BUILD:-}" ]; then
     linux_build_option=(-DQUILLON_LINUX_BUILD="$(cd "$QUILLON_LINUX_BUILD" && pwd)")
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DQUILLON_WINDOWS_PREFIX="$prefix" -DQUILLON_BUILD_BENCHMARKS=OFF "${linux_build_option[@]}"
+    -DQUILLON_WINDOWS_PREFIX="$prefix" -DQUILLON_BUILD_BENCHMARKS=OFF "${header_options[@]}" "${linux_build_option[@]}"
 # Linking a test program lists its tests under Wine, which needs a display for JUCE's windows.
 xvfb-run -a -s "-screen 0 1920x1200x24" cmake --build "$build" --parallel "$jobs"
 

@@ -4,12 +4,9 @@
 
 #include "ContextTestSupport.h"
 
-#if JUCE_WINDOWS
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#include "helpers/WindowsApi.h"
+
+#if ! JUCE_WINDOWS
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>

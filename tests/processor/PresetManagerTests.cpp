@@ -7,12 +7,10 @@
 
 #include <string>
 
+#include "helpers/WindowsApi.h"
+
 #if JUCE_WINDOWS
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <shlobj.h>
-#include <windows.h>
 #else
 #include <csignal>
 #include <linux/capability.h>

@@ -38,19 +38,42 @@ namespace
         }
     };
 
+    // The platform's dynamic loader and the entry points its VST3 modules export besides the factory:
+    // InitDll/ExitDll on Windows, ModuleEntry (given the module's handle)/ModuleExit on Linux.
 #if JUCE_WINDOWS
-    // LoadLibrary/FreeLibrary around the module, with the Windows entry points of VST3 modules.
+    using ModuleHandle = HMODULE;
+    constexpr const char* entryName = "InitDll";
+    constexpr const char* exitName = "ExitDll";
+
+    ModuleHandle openModule (const juce::File& file) { return ::LoadLibraryW (file.getFullPathName().toWideCharPointer()); }
+    void closeModule (ModuleHandle handle) { ::FreeLibrary (handle); }
+    void* findSymbol (ModuleHandle handle, const char* name) { return reinterpret_cast<void*> (::GetProcAddress (handle, name)); }
+    juce::String lastLoadError() { return "error " + juce::String ((int) ::GetLastError()); }
+    bool callEntry (void* entry, ModuleHandle) { return reinterpret_cast<bool (*)()> (entry)(); }
+#else
+    using ModuleHandle = void*;
+    constexpr const char* entryName = "ModuleEntry";
+    constexpr const char* exitName = "ModuleExit";
+
+    ModuleHandle openModule (const juce::File& file) { return ::dlopen (file.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL); }
+    void closeModule (ModuleHandle handle) { ::dlclose (handle); }
+    void* findSymbol (ModuleHandle handle, const char* name) { return ::dlsym (handle, name); }
+    juce::String lastLoadError() { return juce::String (::dlerror()); }
+    bool callEntry (void* entry, ModuleHandle handle) { return reinterpret_cast<bool (*) (void*)> (entry) (handle); }
+#endif
+
+    // Loads the module and calls its entry point; calls its exit point and unloads it on scope exit.
     class LoadedModule
     {
     public:
         explicit LoadedModule (const juce::File& file)
-            : handle (::LoadLibraryW (file.getFullPathName().toWideCharPointer()))
+            : handle (openModule (file))
         {
             if (handle == nullptr)
                 return;
 
-            if (auto* entry = reinterpret_cast<bool (*)()> (symbol ("InitDll")))
-                entered = entry();
+            if (auto* entry = symbol (entryName))
+                entered = callEntry (entry, handle);
             else
                 entered = true;
         }
@@ -61,25 +84,19 @@ namespace
                 return;
 
             if (entered)
-                if (auto* exit = reinterpret_cast<bool (*)()> (symbol ("ExitDll")))
+                if (auto* exit = reinterpret_cast<bool (*)()> (symbol (exitName)))
                     exit();
 
-            ::FreeLibrary (handle);
+            closeModule (handle);
         }
 
-        void* symbol (const char* name) const
-        {
-            return handle != nullptr ? reinterpret_cast<void*> (::GetProcAddress (handle, name)) : nullptr;
-        }
+        void* symbol (const char* name) const { return handle != nullptr ? findSymbol (handle, name) : nullptr; }
 
-        static juce::String lastError() { return "error " + juce::String ((int) ::GetLastError()); }
-
-        static constexpr const char* entryName = "InitDll";
-
-        HMODULE handle = nullptr;
+        ModuleHandle handle = nullptr;
         bool entered = false;
     };
 
+#if JUCE_WINDOWS
     // The module file's version resource: its fixed versions and the first language's string table.
     void readVersionResource (const juce::File& file, FactoryIdentity& result)
     {
@@ -122,44 +139,6 @@ namespace
                 result.versionStrings.set (name, juce::String (static_cast<const wchar_t*> (value)));
     }
 #else
-    // dlopen/dlclose around the module, with the Linux entry points JUCE's modules export.
-    class LoadedModule
-    {
-    public:
-        explicit LoadedModule (const juce::File& file)
-            : handle (::dlopen (file.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL))
-        {
-            if (handle == nullptr)
-                return;
-
-            if (auto* entry = reinterpret_cast<bool (*) (void*)> (symbol ("ModuleEntry")))
-                entered = entry (handle);
-            else
-                entered = true;
-        }
-
-        ~LoadedModule()
-        {
-            if (handle == nullptr)
-                return;
-
-            if (entered)
-                if (auto* exit = reinterpret_cast<bool (*)()> (symbol ("ModuleExit")))
-                    exit();
-
-            ::dlclose (handle);
-        }
-
-        void* symbol (const char* name) const { return handle != nullptr ? ::dlsym (handle, name) : nullptr; }
-
-        static juce::String lastError() { return juce::String (::dlerror()); }
-
-        static constexpr const char* entryName = "ModuleEntry";
-
-        void* handle = nullptr;
-        bool entered = false;
-    };
-
     // Linux modules carry no version resource.
     void readVersionResource (const juce::File&, FactoryIdentity&) {}
 #endif
@@ -218,13 +197,13 @@ bool FactoryIdentity::read (const juce::File& bundle, FactoryIdentity& result, j
 
     if (module.handle == nullptr)
     {
-        error = "Could not load " + moduleFile.getFullPathName() + ": " + LoadedModule::lastError();
+        error = "Could not load " + moduleFile.getFullPathName() + ": " + lastLoadError();
         return false;
     }
 
     if (! module.entered)
     {
-        error = juce::String (LoadedModule::entryName) + " of " + moduleFile.getFullPathName() + " failed";
+        error = juce::String (entryName) + " of " + moduleFile.getFullPathName() + " failed";
         return false;
     }
 
