@@ -11,7 +11,7 @@
 
 #if JUCE_WINDOWS
 
-#include <windows.h>
+#include "helpers/WindowsApi.h"
 
 #include <memory>
 #include <vector>

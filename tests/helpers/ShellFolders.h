@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #if JUCE_WINDOWS
-#include <windows.h>
+#include "helpers/WindowsApi.h"
 
 #include <shlobj.h>
 

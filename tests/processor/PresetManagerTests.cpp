@@ -7,11 +7,9 @@
 
 #include <string>
 
-#include "helpers/WindowsApi.h"
+#include "helpers/ShellFolders.h"
 
-#if JUCE_WINDOWS
-#include <shlobj.h>
-#else
+#if ! JUCE_WINDOWS
 #include <csignal>
 #include <linux/capability.h>
 #include <sys/resource.h>
@@ -38,14 +36,7 @@ juce::File homeFolder()
 juce::File configFolder()
 {
 #if JUCE_WINDOWS
-    PWSTR path = nullptr;
-    juce::File folder;
-
-    if (::SHGetKnownFolderPath (FOLDERID_RoamingAppData, 0, nullptr, &path) == S_OK)
-        folder = juce::File (juce::String (path));
-
-    ::CoTaskMemFree (path);
-    return folder;
+    return quillon::test::shellFolder (FOLDERID_RoamingAppData);
 #else
     return homeFolder().getChildFile (".config");
 #endif
