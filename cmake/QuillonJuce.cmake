@@ -33,6 +33,22 @@ set (QUILLON_JUCE_MODULES
     juce_audio_processors juce_audio_devices juce_audio_utils juce_dsp
     juce_graphics juce_gui_basics juce_gui_extra)
 
+# Debian's JUCE has its bundled codecs removed: images are decoded by the system's libpng and
+# libjpeg (and JUCE's zip streams use the system's zlib). On Linux JUCE's own pkg-config target
+# brings them; on Windows JUCE adds none, so the static builds that tools/build-windows.sh makes are
+# linked here, and zlib by its static archive, so that nothing needs zlib1.dll.
+add_library (quillon_juce_system_codecs INTERFACE)
+if (WIN32)
+    find_library (QUILLON_STATIC_ZLIB NAMES libz.a REQUIRED)
+    set (ZLIB_LIBRARY "${QUILLON_STATIC_ZLIB}" CACHE FILEPATH "" FORCE)
+    find_package (ZLIB REQUIRED)
+    find_package (PNG REQUIRED)
+    find_package (JPEG REQUIRED)
+    target_link_libraries (quillon_juce_system_codecs INTERFACE PNG::PNG JPEG::JPEG ZLIB::ZLIB)
+else()
+    target_link_libraries (quillon_juce_system_codecs INTERFACE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
+
 function (quillon_add_juce_library name)
     add_library (${name} STATIC "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/JuceLibrary.cpp")
     set (modules ${ARGN})
@@ -65,9 +81,8 @@ function (quillon_add_juce_library name)
             list (APPEND passOn ${item})
         endif()
     endwhile()
-    if ("juce_graphics" IN_LIST seen)
-        # Debian's JUCE decodes images with the system's libpng and libjpeg
-        list (APPEND passOn juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    if ("juce_graphics" IN_LIST seen OR WIN32)
+        list (APPEND passOn quillon_juce_system_codecs)
     endif()
     target_link_libraries (${name} PUBLIC ${passOn})
     set_target_properties (${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -89,6 +104,16 @@ function (quillon_add_source_library name)
         add_library (${name} INTERFACE)
         target_link_libraries (${name} INTERFACE quillon_juce_config)
         target_include_directories (${name} INTERFACE "${CMAKE_SOURCE_DIR}/source")
+    endif()
+endfunction()
+
+# A build machine path as the built programs see it: a Windows build runs under Wine, where the build
+# machine's / is drive Z:.
+function (quillon_program_path out path)
+    if (CMAKE_CROSSCOMPILING AND WIN32)
+        set (${out} "Z:${path}" PARENT_SCOPE)
+    else()
+        set (${out} "${path}" PARENT_SCOPE)
     endif()
 endfunction()
 

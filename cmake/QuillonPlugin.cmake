@@ -1,11 +1,14 @@
 # The VST3 plug-in. It compiles the same sources as the libraries in source/, with JUCE's plug-in
 # settings, and its own copy of the JUCE modules.
 
+set (QUILLON_PRODUCT_NAME "Quillon")
+set (QUILLON_COMPANY_NAME "Orvanta Audio")
+
 juce_add_plugin (Quillon
-    PRODUCT_NAME "Quillon"
-    PLUGIN_NAME "Quillon"
+    PRODUCT_NAME "${QUILLON_PRODUCT_NAME}"
+    PLUGIN_NAME "${QUILLON_PRODUCT_NAME}"
     DESCRIPTION "Tape-path saturation, wow and flutter"
-    COMPANY_NAME "Orvanta Audio"
+    COMPANY_NAME "${QUILLON_COMPANY_NAME}"
     COMPANY_WEBSITE "https://orvanta.audio"
     COMPANY_EMAIL "support@orvanta.audio"
     BUNDLE_ID "audio.orvanta.quillon"
@@ -37,6 +40,16 @@ target_link_libraries (Quillon
         juce::juce_recommended_config_flags
         juce::juce_recommended_lto_flags
         juce::juce_recommended_warning_flags)
+
+if (WIN32)
+    # JUCE compiles the image codecs' users into the plug-in but links the codecs only on Linux.
+    target_link_libraries (Quillon PRIVATE quillon_juce_system_codecs)
+    # The module's version resource. JUCE 7.0.5 compiles the one juceaide writes only into
+    # applications, and that one has no fixed product version.
+    set (QUILLON_RC_VERSION "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
+    configure_file ("${CMAKE_CURRENT_LIST_DIR}/VersionResource.rc.in" "${CMAKE_BINARY_DIR}/QuillonVersion.rc" @ONLY)
+    target_sources (Quillon_VST3 PRIVATE "${CMAKE_BINARY_DIR}/QuillonVersion.rc")
+endif()
 
 # Where the bundle lands, for the tests and tools that load it.
 set (QUILLON_VST3_BUNDLE "$<TARGET_FILE_DIR:Quillon_VST3>/../../../Quillon.vst3" CACHE INTERNAL "")

@@ -12,10 +12,17 @@ QUILLON_PACKAGES=(
     xvfb xauth
     clang-14 libclang-rt-14-dev)
 
+# The Windows cross-build (tools/build-windows.sh) and its tests under Wine; dpkg-dev unpacks the
+# Debian source packages of the image libraries built for Windows.
+QUILLON_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev mingw-w64-tools
+    wine wine64 dpkg-dev)
+
+# Installs QUILLON_PACKAGES and any further packages named as arguments.
 quillon_install_dependencies()
 {
     local missing=()
-    for package in "${QUILLON_PACKAGES[@]}"; do
+    for package in "${QUILLON_PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0

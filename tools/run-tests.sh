@@ -4,16 +4,19 @@
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
 #   3. the editor's open/close-while-processing test with ThreadSanitizer in build-tsan/
 #   4. every fuzz target (clang's libFuzzer) for a bounded time in build-fuzz/
+#   5. the Windows x64 cross-build in build-windows/ (tools/build-windows.sh) and all tests under
+#      Wine, with the through-bundle tests on the Windows bundle and the comparison of its renders
+#      with the release build's
 # Any failure, sanitizer report or fuzzer finding fails the run.
-# QUILLON_STAGES picks stages (default "release asan tsan fuzz"); QUILLON_FUZZ_SECONDS sets the time
-# each fuzz target runs (default 60).
+# QUILLON_STAGES picks stages (default "release asan tsan fuzz windows"); QUILLON_FUZZ_SECONDS sets
+# the time each fuzz target runs (default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
 quillon_install_dependencies
 
 jobs=$(nproc)
-stages=${QUILLON_STAGES:-release asan tsan fuzz}
+stages=${QUILLON_STAGES:-release asan tsan fuzz windows}
 here=$(pwd)
 
 passed=0
@@ -74,6 +77,16 @@ for name in $stages; do
             cmake --build build-fuzz --parallel "$jobs"
             bash fuzz/run-all.sh build-fuzz "${QUILLON_FUZZ_SECONDS:-60}"
             passed=$((passed + 3))
+            ;;
+        windows)
+            stage "Windows x64 cross-build and tests under Wine"
+            # The render comparison needs the release stage's Linux build.
+            if [ -x build/tools/host/quillon-host ]; then
+                QUILLON_LINUX_BUILD=build bash tools/build-windows.sh build-windows
+            else
+                bash tools/build-windows.sh build-windows
+            fi
+            run_ctest build-windows
             ;;
         *)
             echo "unknown stage: $name" >&2

@@ -3,13 +3,10 @@
 #include "context/LookAndFeel.h"
 #include "context/OverlayPlacement.h"
 #include "context/OverlaySupport.h"
+#include "context/PlatformFiles.h"
 
 #include <algorithm>
 #include <vector>
-
-#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
-#include <sys/stat.h>
-#endif
 
 namespace orvanta::context
 {
@@ -28,20 +25,6 @@ namespace
         const char* const alreadyExists = "This file already exists. Click OVERWRITE to replace it.";
         const char* const nobodyListening = "This file cannot be used here: nothing has been set up to take it.";
     } // namespace texts
-
-    // Only a regular file is read in one go by a load callback: a FIFO would block it and a device
-    // such as /dev/zero would never end.
-    bool isRegularFile (const juce::File& file)
-    {
-#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
-        struct stat info
-        {
-        };
-        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-#else
-        return file.existsAsFile();
-#endif
-    }
 
     juce::String extensionForSaving (const juce::String& wildcard)
     {

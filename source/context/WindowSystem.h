@@ -9,7 +9,7 @@ namespace orvanta::context
 using NativeWindow = std::uintptr_t;
 
 /** The few window-system questions the focus hand-back asks. The desktop's own implementation is
-    given by createNativeWindowSystem; tests use a fake.
+    NativeWindowSystem; tests use a fake.
 */
 class WindowSystem
 {
@@ -36,7 +36,24 @@ public:
     virtual void focusWindow (NativeWindow window) = 0;
 };
 
-/** The window system of the desktop the program runs on (X11 on Linux); on platforms without one of
-    our own it answers as if there were no windows, so the hand-back does nothing. */
-std::shared_ptr<WindowSystem> createNativeWindowSystem();
+/** The window system of the desktop the program runs on: X11 on Linux (X11WindowSystem.cpp), Win32
+    on Windows (Win32WindowSystem.cpp). Elsewhere it answers as if there were no windows, so the
+    hand-back does nothing.
+*/
+class NativeWindowSystem : public WindowSystem
+{
+public:
+    NativeWindowSystem() = default;
+    NativeWindowSystem (const NativeWindowSystem&) = delete;
+    NativeWindowSystem& operator= (const NativeWindowSystem&) = delete;
+
+    bool isWindow (NativeWindow window) override;
+    bool isEmbedded (NativeWindow window) override;
+    NativeWindow getFocusedWindow() override;
+    bool isInside (NativeWindow window, NativeWindow ancestor) override;
+    NativeWindow getRootWindow (NativeWindow window) override;
+    void focusWindow (NativeWindow window) override;
+};
+
+inline std::shared_ptr<WindowSystem> createNativeWindowSystem() { return std::make_shared<NativeWindowSystem>(); }
 } // namespace orvanta::context

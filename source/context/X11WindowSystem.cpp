@@ -2,11 +2,16 @@
 // definition must come before the first include of the module header in this file.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "context/X11WindowSystem.h"
+#include "context/WindowSystem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #if JUCE_LINUX || JUCE_BSD
+
+// The focus questions answered by the X server that JUCE's windows live on. An editor embedded in a
+// host has its window reparented into one of the host's windows; the host's window to give the
+// focus back to is the nearest window above it that the window manager manages (it carries
+// WM_STATE), or the topmost window below the screen's root when there is no window manager.
 
 namespace orvanta::context
 {
@@ -95,7 +100,7 @@ namespace
     }
 } // namespace
 
-bool X11WindowSystem::isWindow (NativeWindow window)
+bool NativeWindowSystem::isWindow (NativeWindow window)
 {
     auto* d = display();
 
@@ -107,7 +112,7 @@ bool X11WindowSystem::isWindow (NativeWindow window)
     return juce::X11Symbols::getInstance()->xGetWindowAttributes (d, toX (window), &attributes) != 0;
 }
 
-bool X11WindowSystem::isEmbedded (NativeWindow window)
+bool NativeWindowSystem::isEmbedded (NativeWindow window)
 {
     auto* d = display();
 
@@ -125,7 +130,7 @@ bool X11WindowSystem::isEmbedded (NativeWindow window)
     return position.parent != 0 && position.parent != position.root && ! isManagedByWindowManager (d, toX (window));
 }
 
-NativeWindow X11WindowSystem::getFocusedWindow()
+NativeWindow NativeWindowSystem::getFocusedWindow()
 {
     auto* d = display();
 
@@ -144,7 +149,7 @@ NativeWindow X11WindowSystem::getFocusedWindow()
     return static_cast<NativeWindow> (focused);
 }
 
-bool X11WindowSystem::isInside (NativeWindow window, NativeWindow ancestor)
+bool NativeWindowSystem::isInside (NativeWindow window, NativeWindow ancestor)
 {
     auto* d = display();
 
@@ -173,7 +178,7 @@ bool X11WindowSystem::isInside (NativeWindow window, NativeWindow ancestor)
     return false;
 }
 
-NativeWindow X11WindowSystem::getRootWindow (NativeWindow window)
+NativeWindow NativeWindowSystem::getRootWindow (NativeWindow window)
 {
     auto* d = display();
 
@@ -202,7 +207,7 @@ NativeWindow X11WindowSystem::getRootWindow (NativeWindow window)
     return 0;
 }
 
-void X11WindowSystem::focusWindow (NativeWindow window)
+void NativeWindowSystem::focusWindow (NativeWindow window)
 {
     auto* d = display();
 
@@ -220,38 +225,20 @@ void X11WindowSystem::focusWindow (NativeWindow window)
     x->xSetInputFocus (d, toX (window), RevertToParent, CurrentTime);
     x->xFlush (d);
 }
-
-std::shared_ptr<WindowSystem> createNativeWindowSystem() { return std::make_shared<X11WindowSystem>(); }
 } // namespace orvanta::context
 
-#else
+#elif ! JUCE_WINDOWS // Win32WindowSystem.cpp answers on Windows
 
 namespace orvanta::context
 {
-namespace
-{
-    // A desktop without a window system of our own: every question finds no window, so the hand-back
-    // stops after dropping JUCE's focus.
-    class NoWindowSystem : public WindowSystem
-    {
-    public:
-        bool isWindow (NativeWindow) override { return false; }
-        bool isEmbedded (NativeWindow) override { return false; }
-        NativeWindow getFocusedWindow() override { return 0; }
-        bool isInside (NativeWindow, NativeWindow) override { return false; }
-        NativeWindow getRootWindow (NativeWindow) override { return 0; }
-        void focusWindow (NativeWindow) override {}
-    };
-} // namespace
-
-bool X11WindowSystem::isWindow (NativeWindow) { return false; }
-bool X11WindowSystem::isEmbedded (NativeWindow) { return false; }
-NativeWindow X11WindowSystem::getFocusedWindow() { return 0; }
-bool X11WindowSystem::isInside (NativeWindow, NativeWindow) { return false; }
-NativeWindow X11WindowSystem::getRootWindow (NativeWindow) { return 0; }
-void X11WindowSystem::focusWindow (NativeWindow) {}
-
-std::shared_ptr<WindowSystem> createNativeWindowSystem() { return std::make_shared<NoWindowSystem>(); }
+// A desktop without a window system of our own: every question finds no window, so the hand-back
+// stops after dropping JUCE's focus.
+bool NativeWindowSystem::isWindow (NativeWindow) { return false; }
+bool NativeWindowSystem::isEmbedded (NativeWindow) { return false; }
+NativeWindow NativeWindowSystem::getFocusedWindow() { return 0; }
+bool NativeWindowSystem::isInside (NativeWindow, NativeWindow) { return false; }
+NativeWindow NativeWindowSystem::getRootWindow (NativeWindow) { return 0; }
+void NativeWindowSystem::focusWindow (NativeWindow) {}
 } // namespace orvanta::context
 
 #endif

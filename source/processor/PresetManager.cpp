@@ -1,5 +1,6 @@
 #include "processor/PresetManager.h"
 
+#include "context/PlatformFiles.h"
 #include "processor/StateRepair.h"
 #include "processor/XmlInput.h"
 
@@ -31,6 +32,13 @@ bool isAcceptableName (const juce::String& name)
     for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
         if (isControlCharacter (*p))
             return false;
+
+#if JUCE_WINDOWS
+    // Windows gives these characters meanings of their own (a colon names a hidden stream of another
+    // file), and a name such as CON or COM1 opens a device in any folder.
+    if (name.containsAnyOf ("<>:\"|?*") || orvanta::context::isWindowsDeviceName (name + presetExtension))
+        return false;
+#endif
 
     return true;
 }

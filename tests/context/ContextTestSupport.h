@@ -50,7 +50,11 @@ public:
     ~DisplayLock();
 
 private:
+#if JUCE_WINDOWS
+    void* handle = nullptr;
+#else
     int descriptor = -1;
+#endif
     JUCE_DECLARE_NON_COPYABLE (DisplayLock)
 };
 
@@ -63,9 +67,14 @@ inline void showOnDesktop (juce::Component& component, void* parentWindow = null
     pumpMessages (100);
 }
 
-/** True when a real window system is there to give keyboard focus to (under Xvfb in CI). */
+/** True when a real window system is there to give keyboard focus to (under Xvfb in CI; Windows
+    always has its desktop). */
 inline bool hasDisplay()
 {
+#if JUCE_WINDOWS
+    return true;
+#else
     return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+#endif
 }
 } // namespace orvanta::context::testing

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#if ! JUCE_WINDOWS
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -474,6 +478,8 @@ TEST_F (FileOverlayTest, UpGoesToTheParentAndStopsAtTheRoot)
 }
 
 //==============================================================================
+// Windows has no named pipes in the file system and no /dev/zero: the case is Unix's own.
+#if ! JUCE_WINDOWS
 TEST_F (FileOverlayTest, LoadRefusesWhatIsNotARegularFile)
 {
     const auto pipe = root.getChildFile ("pipe.xml");
@@ -495,12 +501,15 @@ TEST_F (FileOverlayTest, LoadRefusesWhatIsNotARegularFile)
     EXPECT_TRUE (committed.empty());
     EXPECT_TRUE (overlay.isVisible());
 }
+#endif
 
 TEST_F (FileOverlayTest, LoadRefusesAHugeFile)
 {
     const auto huge = root.getChildFile ("huge.xml");
     huge.create();
-    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), FileOverlay::maximumLoadBytes + 1), 0);
+    std::error_code error;
+    std::filesystem::resize_file (std::filesystem::u8path (huge.getFullPathName().toRawUTF8()), FileOverlay::maximumLoadBytes + 1, error);
+    ASSERT_FALSE (error) << error.message();
 
     openLoad (root);
     type ("huge.xml");

@@ -1,7 +1,7 @@
 #include "ContextTestSupport.h"
 #include "FakeWindowSystem.h"
 #include "context/OverlayPlacement.h"
-#include "context/X11WindowSystem.h"
+#include "context/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -154,14 +154,15 @@ TEST_F (DesktopEditor, FocusElsewhereInTheEditorIsLeftAlone)
     EXPECT_TRUE (other.hasKeyboardFocus (false));
 }
 
+// The native window system's own questions, asked of real windows (X11, or Win32 on Windows).
 TEST_F (DesktopEditor, TopLevelEditorWindowIsNotEmbedded)
 {
     show();
-    X11WindowSystem x11;
+    NativeWindowSystem native;
 
-    EXPECT_TRUE (x11.isWindow (editorWindow()));
-    EXPECT_FALSE (x11.isEmbedded (editorWindow()));
-    EXPECT_FALSE (x11.isWindow (0));
+    EXPECT_TRUE (native.isWindow (editorWindow()));
+    EXPECT_FALSE (native.isEmbedded (editorWindow()));
+    EXPECT_FALSE (native.isWindow (0));
 }
 
 TEST_F (DesktopEditor, EmbeddedEditorHandsTheFocusToTheHostWindow)
@@ -173,21 +174,21 @@ TEST_F (DesktopEditor, EmbeddedEditorHandsTheFocusToTheHostWindow)
     const auto hostHandle = reinterpret_cast<NativeWindow> (hostWindow.getPeer()->getNativeHandle());
     show (hostWindow.getPeer()->getNativeHandle());
 
-    X11WindowSystem x11;
-    ASSERT_TRUE (x11.isEmbedded (editorWindow()));
-    EXPECT_FALSE (x11.isEmbedded (hostHandle));
-    EXPECT_EQ (x11.getRootWindow (editorWindow()), hostHandle);
-    EXPECT_TRUE (x11.isInside (editorWindow(), hostHandle));
-    EXPECT_FALSE (x11.isInside (hostHandle, editorWindow()));
+    NativeWindowSystem native;
+    ASSERT_TRUE (native.isEmbedded (editorWindow()));
+    EXPECT_FALSE (native.isEmbedded (hostHandle));
+    EXPECT_EQ (native.getRootWindow (editorWindow()), hostHandle);
+    EXPECT_TRUE (native.isInside (editorWindow(), hostHandle));
+    EXPECT_FALSE (native.isInside (hostHandle, editorWindow()));
 
     // JUCE gives an embedded window the keyboard through a window of its own inside it.
-    const auto focused = x11.getFocusedWindow();
-    ASSERT_TRUE (focused == editorWindow() || x11.isInside (focused, editorWindow()));
+    const auto focused = native.getFocusedWindow();
+    ASSERT_TRUE (focused == editorWindow() || native.isInside (focused, editorWindow()));
 
     releaseKeyboardFocusToHost (overlay);
     pumpMessages (100);
 
-    EXPECT_EQ (x11.getFocusedWindow(), hostHandle);
+    EXPECT_EQ (native.getFocusedWindow(), hostHandle);
     EXPECT_FALSE (editor.hasKeyboardFocus (true));
 
     editor.removeFromDesktop();

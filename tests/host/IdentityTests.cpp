@@ -24,9 +24,14 @@ TEST (Identity, FactoryInformation)
 
     EXPECT_EQ (identity.vendor, "Orvanta Audio");
     EXPECT_EQ (identity.flags, 16); // kUnicode
+    // Each platform's VST3 module entry points besides the factory.
+#if JUCE_WINDOWS
+    EXPECT_EQ (identity.exports, juce::StringArray ({ "GetPluginFactory", "InitDll", "ExitDll" }));
+#else
     EXPECT_TRUE (identity.exports.contains ("GetPluginFactory"));
     EXPECT_TRUE (identity.exports.contains ("ModuleEntry"));
     EXPECT_TRUE (identity.exports.contains ("ModuleExit"));
+#endif
 }
 
 TEST (Identity, TwoClassEntriesWithTheirClassIdentifiers)
@@ -39,8 +44,14 @@ TEST (Identity, TwoClassEntriesWithTheirClassIdentifiers)
 
     EXPECT_EQ (component.category, "Audio Module Class");
     EXPECT_EQ (controller.category, "Component Controller Class");
+#if JUCE_WINDOWS
+    // COM's byte order: the first word little-endian, then each half of the second word.
+    EXPECT_EQ (component.classIdText(), "01EFCDAB8291EBFA4F72766E516C6E31");
+    EXPECT_EQ (controller.classIdText(), "01EFCDAB3412CDAB4F72766E516C6E31");
+#else
     EXPECT_EQ (component.classIdText(), "ABCDEF019182FAEB4F72766E516C6E31");
     EXPECT_EQ (controller.classIdText(), "ABCDEF011234ABCD4F72766E516C6E31");
+#endif
 
     for (const auto* entry : { &component, &controller })
     {
@@ -54,6 +65,38 @@ TEST (Identity, TwoClassEntriesWithTheirClassIdentifiers)
         EXPECT_EQ (entry->sdkVersion, kVstVersionString);
         EXPECT_EQ (juce::String::toHexString (entry->classId.data() + 8, 8, 0), "4f72766e516c6e31"); // "Orvn" "Qln1"
     }
+}
+
+TEST (Identity, TheVersionResourceNamesTheMakerAndTheVersion)
+{
+    const auto identity = readFactory();
+
+#if JUCE_WINDOWS
+    EXPECT_EQ (identity.fixedFileVersion, "1.9.7.0");
+    EXPECT_EQ (identity.fixedProductVersion, "1.9.7.0");
+
+    const std::pair<const char*, const char*> strings[] = {
+        { "CompanyName", "Orvanta Audio" },
+        { "FileDescription", "Quillon" },
+        { "FileVersion", "1.9.7" },
+        { "ProductName", "Quillon" },
+        { "ProductVersion", "1.9.7" },
+    };
+
+    for (const auto& [name, value] : strings)
+    {
+        EXPECT_TRUE (identity.versionStrings.containsKey (name)) << name;
+        EXPECT_EQ (identity.versionStrings[name], value) << name;
+    }
+
+    // The class entries carry the same version text as the file.
+    ASSERT_FALSE (identity.classes.empty());
+    EXPECT_EQ (identity.classes[0].version, identity.versionStrings["FileVersion"]);
+#else
+    // A Linux module has no version resource.
+    EXPECT_TRUE (identity.fixedFileVersion.isEmpty());
+    EXPECT_EQ (identity.versionStrings.size(), 0);
+#endif
 }
 
 TEST (Identity, ThePluginAsTheHostDescribesIt)

@@ -5,20 +5,46 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "helpers/ShellFolders.h"
+
+#if ! JUCE_WINDOWS
 #include <csignal>
 #include <linux/capability.h>
-#include <string>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 using namespace state_test;
 
 namespace
 {
+// The user's own folders as the platform gives them. On Linux the test program's HOME is a fresh
+// temporary folder; on Windows the program runs in a Wine prefix of its own.
+juce::File homeFolder()
+{
+#if JUCE_WINDOWS
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+#else
+    return juce::File ("~");
+#endif
+}
+
+// Where per-user settings live: ~/.config on Linux, the roaming application-data folder on Windows.
+juce::File configFolder()
+{
+#if JUCE_WINDOWS
+    return quillon::test::shellFolder (FOLDERID_RoamingAppData);
+#else
+    return homeFolder().getChildFile (".config");
+#endif
+}
+
 juce::File presetFolder()
 {
-    return juce::File ("~/.config/Orvanta Audio/Quillon/Presets");
+    return configFolder().getChildFile ("Orvanta Audio/Quillon/Presets");
 }
 
 juce::StringArray listedNames (const PresetManager& presets)
@@ -47,6 +73,7 @@ int indexOf (const PresetManager& presets, const juce::String& name)
     return listedNames (presets).indexOf (name);
 }
 
+#if ! JUCE_WINDOWS
 // Root may write into any folder; with the two permission overrides taken away from the effective set
 // it is held to the folder's mode like everybody else. Restored on destruction.
 class WithoutPermissionOverrides
@@ -102,6 +129,7 @@ private:
     rlimit saved {};
     void (*previousHandler) (int) = nullptr;
 };
+#endif
 } // namespace
 
 class PresetLibrary : public ::testing::Test
@@ -110,15 +138,21 @@ protected:
     void SetUp() override
     {
         // Never let these tests near a real user's presets.
-        ASSERT_TRUE (juce::File ("~").getFileName().startsWith ("quillon-test-home-"));
-        juce::File ("~/.config").deleteRecursively();
+#if JUCE_WINDOWS
+        ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("WINEPREFIX", {}).contains ("wine-prefixes"));
+#else
+        ASSERT_TRUE (homeFolder().getFileName().startsWith ("quillon-test-home-"));
+#endif
+        makerFolder().deleteRecursively();
     }
 
     void TearDown() override
     {
         presetFolder().setReadOnly (false);
-        juce::File ("~/.config").deleteRecursively();
+        makerFolder().deleteRecursively();
     }
+
+    static juce::File makerFolder() { return configFolder().getChildFile ("Orvanta Audio"); }
 
     static void writeFile (const juce::File& file, const juce::String& text)
     {
@@ -237,7 +271,7 @@ TEST_F (PresetLibrary, UnsafeOrReservedNamesAreRefusedAndWriteNothing)
 
     EXPECT_EQ (filesIn (presetFolder()), juce::StringArray());
     EXPECT_EQ (filesIn (presetFolder().getParentDirectory()), juce::StringArray ("Presets"));
-    EXPECT_FALSE (juce::File ("~/Escape.xml").exists());
+    EXPECT_FALSE (homeFolder().getChildFile ("Escape.xml").exists());
     EXPECT_EQ (presets.getCurrentPresetName(), "Before");
     EXPECT_EQ (listedNames (presets), juce::StringArray ("Init"));
 }
@@ -247,12 +281,21 @@ TEST_F (PresetLibrary, UnusualButHarmlessNamesStayInsideTheFolder)
     QuillonAudioProcessor processor;
     auto& presets = processor.presetManager;
 
-    for (const char* name : { "~root", "Tape \"A\" & <B>", "Drift..Tape", "Wärme" })
+#if JUCE_WINDOWS
+    // Windows file names cannot hold quotation marks or angle brackets.
+    const auto* const markup = "Tape 'A' & B";
+#else
+    const auto* const markup = "Tape \"A\" & <B>";
+#endif
+
+    for (const char* name : { "~root", markup, "Drift..Tape", "Wärme" })
         EXPECT_TRUE (presets.savePreset (juce::String::fromUTF8 (name))) << name;
 
-    const juce::StringArray expected { juce::String ("Drift..Tape.xml"), juce::String ("Tape \"A\" & <B>.xml"), juce::String::fromUTF8 ("Wärme.xml"), juce::String ("~root.xml") };
+    const juce::StringArray expected { juce::String ("Drift..Tape.xml"), juce::String (markup) + ".xml", juce::String::fromUTF8 ("Wärme.xml"), juce::String ("~root.xml") };
     EXPECT_EQ (filesIn (presetFolder()), expected);
-    EXPECT_EQ (juce::parseXML (presetFolder().getChildFile ("Tape \"A\" & <B>.xml"))->getStringAttribute ("presetName"), "Tape \"A\" & <B>");
+    const auto saved = juce::parseXML (presetFolder().getChildFile (juce::String (markup) + ".xml"));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("presetName"), markup);
 }
 
 TEST_F (PresetLibrary, AnUntrimmedListedNameSavesUnderTheTrimmedName)
@@ -315,7 +358,7 @@ TEST_F (PresetLibrary, ResetToInitGivesEveryDefaultAndLeavesTheWindowScale)
 
 TEST_F (PresetLibrary, LoadFileTakesItsNameFromTheFileAndRepairsWhatItHolds)
 {
-    const auto file = juce::File ("~/Somewhere else/Mine.xml");
+    const auto file = homeFolder().getChildFile ("Somewhere else/Mine.xml");
     writeFile (file,
                "<?xml version=\"1.0\"?>\n<FOREIGN presetName=\"Other\" uiScale=\"1.5\">\n"
                "  <PARAM id=\"drive\" value=\"12.5\"/>\n  <PARAM id=\"outputDb\" value=\"nan\"/>\n</FOREIGN>\n");
@@ -346,6 +389,8 @@ TEST_F (PresetLibrary, LoadFileTakesItsNameFromTheFileAndRepairsWhatItHolds)
     EXPECT_EQ (static_cast<double> (processor.parameters.state.getProperty ("uiScale")), 1.0);
 }
 
+// Windows file names ignore letter case: "Warm.xml" and "WARM.xml" are one file there.
+#if ! JUCE_WINDOWS
 TEST_F (PresetLibrary, NamesThatDifferOnlyInCaseAreSeparatePresets)
 {
     QuillonAudioProcessor processor;
@@ -371,6 +416,7 @@ TEST_F (PresetLibrary, NamesThatDifferOnlyInCaseAreSeparatePresets)
     presets.setCurrentPresetName ("warm");
     EXPECT_EQ (presets.getCurrentPresetIndex(), -1);
 }
+#endif
 
 TEST_F (PresetLibrary, AFileThatIsNotXmlIsSkippedByBothLoads)
 {
@@ -404,7 +450,7 @@ TEST_F (PresetLibrary, AFileThatIsNotXmlIsSkippedByBothLoads)
 
 TEST_F (PresetLibrary, AFolderThatCannotBeCreatedLeavesInitAloneAndSavingFails)
 {
-    writeFile (juce::File ("~/.config/Orvanta Audio"), "a file where the folder should be");
+    writeFile (makerFolder(), "a file where the folder should be");
 
     QuillonAudioProcessor processor;
     auto& presets = processor.presetManager;
@@ -425,6 +471,9 @@ TEST_F (PresetLibrary, AMissingFolderIsCreatedAgainWhenSaving)
     EXPECT_TRUE (presetFolder().getChildFile ("Warm.xml").existsAsFile());
 }
 
+// Unix folder modes and a per-process file size limit; Windows ignores a folder's read-only
+// attribute and has no such limit.
+#if ! JUCE_WINDOWS
 TEST_F (PresetLibrary, AReadOnlyFolderFailsTheSaveAndKeepsTheExistingFile)
 {
     QuillonAudioProcessor processor;
@@ -459,6 +508,7 @@ TEST_F (PresetLibrary, AFullDiskFailsTheSaveAndKeepsTheExistingFile)
 
     expectWarmUntouched (processor, before);
 }
+#endif
 
 TEST_F (PresetLibrary, AFolderInTheWayOfThePresetFileFailsTheSave)
 {

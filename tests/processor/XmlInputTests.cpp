@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#if ! JUCE_WINDOWS
 #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -107,11 +109,14 @@ TEST (XmlInput, ReadsOnlyRegularFilesOfASaneSize)
 
     EXPECT_EQ (XmlInput::parseFile (folder), nullptr) << "a folder";
     EXPECT_EQ (XmlInput::parseFile (folder.getChildFile ("missing.xml")), nullptr);
+#if ! JUCE_WINDOWS
+    // Devices and named pipes in the file system are Unix's own.
     EXPECT_EQ (XmlInput::parseFile (juce::File ("/dev/zero")), nullptr) << "a device";
 
     const auto fifo = folder.getChildFile ("fifo.xml");
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     EXPECT_EQ (XmlInput::parseFile (fifo), nullptr) << "a FIFO must not block the caller";
+#endif
 
     const auto huge = folder.getChildFile ("huge.xml");
     {

@@ -6,6 +6,19 @@
 
 namespace
 {
+// A typeface made from font data is named by the font's own tables. On Windows JUCE reads them
+// through GDI, which gives the full name ("Space Grotesk Medium") and no separate style.
+void expectSpaceGrotesk (const juce::String& name, const juce::String& style, const juce::String& expectedStyle)
+{
+#if JUCE_WINDOWS
+    EXPECT_EQ (name, "Space Grotesk " + expectedStyle);
+    EXPECT_EQ (style, "");
+#else
+    EXPECT_EQ (name, "Space Grotesk");
+    EXPECT_EQ (style, expectedStyle);
+#endif
+}
+
 TEST (Fonts, TheThreeEmbeddedTypefacesAreSpaceGroteskInTheirStyles)
 {
     const auto bold = juce::Typeface::createSystemTypefaceFor (BinaryData::SpaceGroteskBold_ttf,
@@ -20,8 +33,7 @@ TEST (Fonts, TheThreeEmbeddedTypefacesAreSpaceGroteskInTheirStyles)
     {
         SCOPED_TRACE (style);
         ASSERT_NE (face, nullptr);
-        EXPECT_EQ (face->getName(), "Space Grotesk");
-        EXPECT_EQ (face->getStyle(), style);
+        expectSpaceGrotesk (face->getName(), face->getStyle(), style);
 
         // A real outline font, not a stand-in: the digits have outlines.
         juce::Path outline;
@@ -55,8 +67,7 @@ TEST (Fonts, FontsKeepTheEmbeddedTypefaceThroughHeightAndKerning)
     {
         SCOPED_TRACE (height);
         EXPECT_EQ (font.getTypefacePtr(), face);
-        EXPECT_EQ (font.getTypefaceName(), "Space Grotesk");
-        EXPECT_EQ (font.getTypefaceStyle(), style);
+        expectSpaceGrotesk (font.getTypefaceName(), font.getTypefaceStyle(), style);
         EXPECT_FLOAT_EQ (font.getHeight(), height);
         EXPECT_FALSE (font.isUnderlined());
     }

@@ -201,7 +201,17 @@ TEST_P (KeyCaptionTest, CaptionColourGlowAndPlace)
         key->mouseDown (mouseAt (*key, inside));
 
     const auto image = render (*key);
+#if JUCE_WINDOWS
+    // JUCE draws text through GDI on Windows; its anti-aliasing leaves the glow's outermost column
+    // as faint as the plate, so each edge may lie one pixel inside or outside.
+    const auto area = differingArea (image, plate), expected = expectedCaptionArea (plainArea, c.glow, c.pressed);
+    EXPECT_LE (std::abs (area.getX() - expected.getX()), 1);
+    EXPECT_LE (std::abs (area.getY() - expected.getY()), 1);
+    EXPECT_LE (std::abs (area.getRight() - expected.getRight()), 1);
+    EXPECT_LE (std::abs (area.getBottom() - expected.getBottom()), 1);
+#else
     EXPECT_EQ (differingArea (image, plate), expectedCaptionArea (plainArea, c.glow, c.pressed));
+#endif
     EXPECT_EQ (countPixels (image, ql::ui::palette::textBright) > 0, c.bright);
     EXPECT_EQ (countPixels (image, ql::ui::palette::textDim) > 0, ! c.bright);
 }

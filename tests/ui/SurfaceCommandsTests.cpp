@@ -259,7 +259,9 @@ TEST_F (SurfaceCommands, AboutShowsTheProductOverTheSurface)
 TEST_F (SurfaceCommands, SavingIsConfinedToThePresetFolder)
 {
     const auto folder = presetFolder();
+#if ! JUCE_WINDOWS
     const auto upperCased = folder.getParentDirectory().getChildFile (folder.getFileName().toUpperCase());
+#endif
 
     struct Case
     {
@@ -267,13 +269,17 @@ TEST_F (SurfaceCommands, SavingIsConfinedToThePresetFolder)
         juce::String error;
     };
 
-    const std::vector<Case> cases {
+    const std::vector<Case> cases
+    {
         { folder.getChildFile ("sub").getChildFile ("Warm.xml"), folderError },
-        { folder.getParentDirectory().getChildFile ("Warm.xml"), folderError },
-        { upperCased.getChildFile ("Warm.xml"), folderError }, // another folder where names are case-sensitive
-        { folder.getChildFile ("Init.xml"), nameError },
-        { folder.getChildFile ("init.xml"), nameError },
-        { folder.getChildFile ("   .xml"), nameError },
+            { folder.getParentDirectory().getChildFile ("Warm.xml"), folderError },
+#if ! JUCE_WINDOWS
+            // another folder where names are case-sensitive; on Windows it is the preset folder itself
+            { upperCased.getChildFile ("Warm.xml"), folderError },
+#endif
+            { folder.getChildFile ("Init.xml"), nameError },
+            { folder.getChildFile ("init.xml"), nameError },
+            { folder.getChildFile ("   .xml"), nameError },
     };
 
     for (const auto& c : cases)

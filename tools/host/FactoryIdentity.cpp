@@ -4,7 +4,17 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused
 #include <pluginterfaces/base/ipluginbase.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 namespace ql::host
 {
@@ -28,18 +38,42 @@ namespace
         }
     };
 
-    // dlopen/dlclose around the module, with the Linux entry points JUCE's modules export.
+    // The platform's dynamic loader and the entry points its VST3 modules export besides the factory:
+    // InitDll/ExitDll on Windows, ModuleEntry (given the module's handle)/ModuleExit on Linux.
+#if JUCE_WINDOWS
+    using ModuleHandle = HMODULE;
+    constexpr const char* entryName = "InitDll";
+    constexpr const char* exitName = "ExitDll";
+
+    ModuleHandle openModule (const juce::File& file) { return ::LoadLibraryW (file.getFullPathName().toWideCharPointer()); }
+    void closeModule (ModuleHandle handle) { ::FreeLibrary (handle); }
+    void* findSymbol (ModuleHandle handle, const char* name) { return reinterpret_cast<void*> (::GetProcAddress (handle, name)); }
+    juce::String lastLoadError() { return "error " + juce::String ((int) ::GetLastError()); }
+    bool callEntry (void* entry, ModuleHandle) { return reinterpret_cast<bool (*)()> (entry)(); }
+#else
+    using ModuleHandle = void*;
+    constexpr const char* entryName = "ModuleEntry";
+    constexpr const char* exitName = "ModuleExit";
+
+    ModuleHandle openModule (const juce::File& file) { return ::dlopen (file.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL); }
+    void closeModule (ModuleHandle handle) { ::dlclose (handle); }
+    void* findSymbol (ModuleHandle handle, const char* name) { return ::dlsym (handle, name); }
+    juce::String lastLoadError() { return juce::String (::dlerror()); }
+    bool callEntry (void* entry, ModuleHandle handle) { return reinterpret_cast<bool (*) (void*)> (entry) (handle); }
+#endif
+
+    // Loads the module and calls its entry point; calls its exit point and unloads it on scope exit.
     class LoadedModule
     {
     public:
         explicit LoadedModule (const juce::File& file)
-            : handle (::dlopen (file.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL))
+            : handle (openModule (file))
         {
             if (handle == nullptr)
                 return;
 
-            if (auto* entry = reinterpret_cast<bool (*) (void*)> (symbol ("ModuleEntry")))
-                entered = entry (handle);
+            if (auto* entry = symbol (entryName))
+                entered = callEntry (entry, handle);
             else
                 entered = true;
         }
@@ -50,17 +84,64 @@ namespace
                 return;
 
             if (entered)
-                if (auto* exit = reinterpret_cast<bool (*)()> (symbol ("ModuleExit")))
+                if (auto* exit = reinterpret_cast<bool (*)()> (symbol (exitName)))
                     exit();
 
-            ::dlclose (handle);
+            closeModule (handle);
         }
 
-        void* symbol (const char* name) const { return handle != nullptr ? ::dlsym (handle, name) : nullptr; }
+        void* symbol (const char* name) const { return handle != nullptr ? findSymbol (handle, name) : nullptr; }
 
-        void* handle = nullptr;
+        ModuleHandle handle = nullptr;
         bool entered = false;
     };
+
+#if JUCE_WINDOWS
+    // The module file's version resource: its fixed versions and the first language's string table.
+    void readVersionResource (const juce::File& file, FactoryIdentity& result)
+    {
+        const auto path = file.getFullPathName();
+        DWORD ignored = 0;
+        const auto size = ::GetFileVersionInfoSizeW (path.toWideCharPointer(), &ignored);
+
+        if (size == 0)
+            return;
+
+        juce::HeapBlock<char> data (size, true);
+
+        if (! ::GetFileVersionInfoW (path.toWideCharPointer(), 0, size, data.get()))
+            return;
+
+        void* value = nullptr;
+        UINT length = 0;
+
+        if (::VerQueryValueW (data.get(), L"\\", &value, &length) && length >= sizeof (VS_FIXEDFILEINFO))
+        {
+            const auto& fixed = *static_cast<const VS_FIXEDFILEINFO*> (value);
+            auto text = [] (DWORD high, DWORD low)
+            {
+                return juce::String ((int) HIWORD (high)) + "." + juce::String ((int) LOWORD (high)) + "."
+                       + juce::String ((int) HIWORD (low)) + "." + juce::String ((int) LOWORD (low));
+            };
+            result.fixedFileVersion = text (fixed.dwFileVersionMS, fixed.dwFileVersionLS);
+            result.fixedProductVersion = text (fixed.dwProductVersionMS, fixed.dwProductVersionLS);
+        }
+
+        if (! ::VerQueryValueW (data.get(), L"\\VarFileInfo\\Translation", &value, &length) || length < 4)
+            return;
+
+        const auto* translation = static_cast<const WORD*> (value);
+        const auto table = "\\StringFileInfo\\" + juce::String::toHexString ((int) translation[0]).paddedLeft ('0', 4)
+                           + juce::String::toHexString ((int) translation[1]).paddedLeft ('0', 4) + "\\";
+
+        for (auto* name : { "CompanyName", "FileDescription", "FileVersion", "ProductName", "ProductVersion", "InternalName", "OriginalFilename", "LegalCopyright" })
+            if (::VerQueryValueW (data.get(), (table + name).toWideCharPointer(), &value, &length) && length > 0)
+                result.versionStrings.set (name, juce::String (static_cast<const wchar_t*> (value)));
+    }
+#else
+    // Linux modules carry no version resource.
+    void readVersionResource (const juce::File&, FactoryIdentity&) {}
+#endif
 } // namespace
 
 juce::String classIdToText (const std::array<juce::uint8, 16>& bytes)
@@ -87,8 +168,14 @@ juce::File findModuleFile (const juce::File& bundle)
     if (! bundle.isDirectory())
         return bundle;
 
-    for (const auto& file : bundle.getChildFile ("Contents").findChildFiles (juce::File::findFiles, true, "*.so"))
-        if (file.getParentDirectory().getFileName().endsWith ("-linux"))
+#if JUCE_WINDOWS
+    const auto pattern = "*.vst3", platform = "-win";
+#else
+    const auto pattern = "*.so", platform = "-linux";
+#endif
+
+    for (const auto& file : bundle.getChildFile ("Contents").findChildFiles (juce::File::findFiles, true, pattern))
+        if (file.getParentDirectory().getFileName().endsWith (platform))
             return file;
 
     return {};
@@ -110,17 +197,18 @@ bool FactoryIdentity::read (const juce::File& bundle, FactoryIdentity& result, j
 
     if (module.handle == nullptr)
     {
-        error = "Could not load " + moduleFile.getFullPathName() + ": " + juce::String (::dlerror());
+        error = "Could not load " + moduleFile.getFullPathName() + ": " + lastLoadError();
         return false;
     }
 
     if (! module.entered)
     {
-        error = "ModuleEntry of " + moduleFile.getFullPathName() + " failed";
+        error = juce::String (entryName) + " of " + moduleFile.getFullPathName() + " failed";
         return false;
     }
 
     result = {};
+    readVersionResource (moduleFile, result);
 
     for (auto* name : { "GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll", "ExitDll" })
         if (module.symbol (name) != nullptr)

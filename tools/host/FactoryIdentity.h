@@ -29,6 +29,11 @@ struct FactoryIdentity
     /** The module's entry points found by name (GetPluginFactory, ModuleEntry, ModuleExit, InitDll, ExitDll). */
     juce::StringArray exports;
 
+    /** The module file's version resource (Windows only; empty elsewhere): the fixed file and product
+        versions as "a.b.c.d" and the string table ("CompanyName", "FileVersion", ...). */
+    juce::String fixedFileVersion, fixedProductVersion;
+    juce::StringPairArray versionStrings;
+
     /** True when two calls of GetPluginFactory handed out the same object. */
     bool factoryIsShared = false;
 
@@ -40,7 +45,8 @@ struct FactoryIdentity
     static bool read (const juce::File& bundle, FactoryIdentity& result, juce::String& error);
 };
 
-/** The module file inside a Linux .vst3 bundle (Contents/<arch>-linux/<name>.so), or the file itself. */
+/** The module file inside a .vst3 bundle (Contents/<arch>-linux/<name>.so on Linux,
+    Contents/<arch>-win/<name>.vst3 on Windows), or the file itself. */
 juce::File findModuleFile (const juce::File& bundle);
 
 /** 16 bytes as 32 upper-case hex digits. */

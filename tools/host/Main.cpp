@@ -47,6 +47,12 @@ void printIdentity (const juce::File& bundle)
     print ("Factory email: " + identity.email);
     print ("Factory flags: " + juce::String (identity.flags));
 
+    if (identity.fixedFileVersion.isNotEmpty())
+        print ("Version resource: file " + identity.fixedFileVersion + ", product " + identity.fixedProductVersion);
+
+    for (const auto& key : identity.versionStrings.getAllKeys())
+        print ("  " + key + ": " + identity.versionStrings[key]);
+
     for (size_t index = 0; index < identity.classes.size(); ++index)
     {
         const auto& entry = identity.classes[index];

@@ -1,5 +1,7 @@
 #include "Vst3Plugin.h"
 
+#include "FactoryIdentity.h"
+
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter", "-Wextra-semi")
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -38,7 +40,12 @@ std::unique_ptr<Vst3Plugin> Vst3Plugin::load (const juce::File& bundle, juce::St
 
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
+#if JUCE_WINDOWS
+    // JUCE's Windows VST3 hosting opens the module file inside the bundle, not the bundle folder.
+    format.findAllTypesForFile (types, findModuleFile (bundle).getFullPathName());
+#else
     format.findAllTypesForFile (types, bundle.getFullPathName());
+#endif
 
     for (auto* type : types)
     {

@@ -14,6 +14,10 @@ namespace
 // presets of whoever runs the tool.
 juce::File useTemporaryHome()
 {
+#if JUCE_WINDOWS
+    // JUCE ignores HOME on Windows: there the pictures show the user's own preset list.
+    return {};
+#else
     char homeTemplate[] = "/tmp/quillon-screenshot-home-XXXXXX";
 
     if (const char* home = ::mkdtemp (homeTemplate))
@@ -23,6 +27,7 @@ juce::File useTemporaryHome()
     }
 
     return {};
+#endif
 }
 
 void setParameter (QuillonAudioProcessor& processor, const juce::String& id, float plainValue)
