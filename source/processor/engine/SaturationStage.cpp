@@ -390,8 +390,6 @@ void SaturationStage::processRun (SaturationStage* const* stages, float* const* 
         const auto detectorKeep = 1.0 - detectorCoeff;
         const auto attackKeep = 1.0 - attackCoeff;
         const auto releaseKeep = 1.0 - releaseCoeff;
-        auto b2Before = b1; // with no previous output, the first sample reads the first state
-        auto pPrevious = Lanes {};
 
         u[0] = L::load (stages, &SaturationStage::previousInput);
 
@@ -411,19 +409,18 @@ void SaturationStage::processRun (SaturationStage* const* stages, float* const* 
             env = tape_math::choose (e > env, e * attackKeep + attackCoeff * env, e * releaseKeep + releaseCoeff * env);
             cutoff[i] = smaller (low + range * clampUnit (env * 1.4), limit) * radiansPerHertz;
 
-            // the head bump's transposed direct form II with its first state folded in, so that
-            // the feedback path is one multiplication and one subtraction
-            const auto p = (x * b0 + b2Before) - pPrevious * a1;
-            b2Before = b2;
+            // the head bump's transposed direct form II in processSample's own order: the states
+            // carry exactly what they would between two runs, wherever a run starts
+            const auto p = x * b0 + b1;
+            b1 = b2 - p * a1;
             b2 = x * b2Coeff - p * a2;
-            pPrevious = p;
             bump[i] = p;
         }
 
         L::store (stages, &SaturationStage::preEmphasisState, pre);
         L::store (stages, &SaturationStage::detectorState, detector);
         L::store (stages, &SaturationStage::envelope, env);
-        L::store (stages, &SaturationStage::bumpState1, b2Before - pPrevious * a1);
+        L::store (stages, &SaturationStage::bumpState1, b1);
         L::store (stages, &SaturationStage::bumpState2, b2);
     }
 
