@@ -14,25 +14,20 @@ void Apply::operator() (Arch, Function function, double* values, int n) const no
     using Vector = xsimd::batch<double, Arch>;
     static_assert (padding % Vector::size == 0, "the padding must hold whole vectors");
 
-    const auto each = [values, n] (auto&& f)
-    {
-        for (int i = 0; i < n; i += (int) Vector::size)
-            f (Vector::load_unaligned (values + i)).store_unaligned (values + i);
-    };
-
+    // one loop per function, each with the whole function built into it
     switch (function)
     {
         case Function::oneMinusExp:
-            each ([] (Vector x)
-                  { return tape_math::oneMinusExp (x); });
+            for (int i = 0; i < n; i += (int) Vector::size)
+                tape_math::oneMinusExp (Vector::load_unaligned (values + i)).store_unaligned (values + i);
             break;
         case Function::tanh:
-            each ([] (Vector x)
-                  { return tape_math::tanh (x); });
+            for (int i = 0; i < n; i += (int) Vector::size)
+                tape_math::tanh (Vector::load_unaligned (values + i)).store_unaligned (values + i);
             break;
         case Function::logCosh:
-            each ([] (Vector x)
-                  { return tape_math::logCosh (x); });
+            for (int i = 0; i < n; i += (int) Vector::size)
+                tape_math::logCosh (Vector::load_unaligned (values + i)).store_unaligned (values + i);
             break;
     }
 }
