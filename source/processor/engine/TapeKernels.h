@@ -2,10 +2,10 @@
 
 #include <xsimd/xsimd.hpp>
 
-/** The tape stage's transcendentals over arrays of doubles, on xsimd's vector types and its math
-    functions. They are built once for each instruction set in `Paths` (each in a translation unit of
-    its own, compiled for that set) and picked at run time for the processor at hand. No build
-    contracts multiplications and additions into fused ones, so every path gives the same results.
+/** The tape stage's transcendentals (TapeMath.h) over arrays of doubles, on xsimd's vector types.
+    They are built once for each instruction set in `Paths` (each in a translation unit of its own,
+    compiled for that set) and picked at run time for the processor at hand. No build contracts
+    multiplications and additions into fused ones, so every path gives the same results.
 */
 namespace tape_kernels
 {
