@@ -324,14 +324,15 @@ void SaturationStage::processRun (SaturationStage* const* stages, float* const* 
     alignas (32) double midpoint[(size_t) (lanes * maxRun + tape_kernels::padding)];
     int midpointIndex[(size_t) (lanes * maxRun + 1)];
 
+    const auto preCoefficient = load<Lanes> (stages, &SaturationStage::preEmphasisCoefficient);
+    const auto preGain = load<Lanes> (stages, &SaturationStage::preEmphasisGain);
+
     {
         auto pre = load<Lanes> (stages, &SaturationStage::preEmphasisState);
         auto detector = load<Lanes> (stages, &SaturationStage::detectorState);
         auto env = load<Lanes> (stages, &SaturationStage::envelope);
         auto b1 = load<Lanes> (stages, &SaturationStage::bumpState1);
         auto b2 = load<Lanes> (stages, &SaturationStage::bumpState2);
-        const auto preCoefficient = load<Lanes> (stages, &SaturationStage::preEmphasisCoefficient);
-        const auto preGain = load<Lanes> (stages, &SaturationStage::preEmphasisGain);
         const auto detectorCoeff = load<Lanes> (stages, &SaturationStage::detectorCoefficient);
         const auto attackCoeff = load<Lanes> (stages, &SaturationStage::attack);
         const auto releaseCoeff = load<Lanes> (stages, &SaturationStage::release);
@@ -470,8 +471,6 @@ void SaturationStage::processRun (SaturationStage* const* stages, float* const* 
     auto lowState = load<Lanes> (stages, &SaturationStage::staticState);
     auto dcIn = load<Lanes> (stages, &SaturationStage::dcInputState);
     auto dcOut = load<Lanes> (stages, &SaturationStage::dcOutputState);
-    const auto a = load<Lanes> (stages, &SaturationStage::preEmphasisCoefficient);
-    const auto gain = load<Lanes> (stages, &SaturationStage::preEmphasisGain);
     const auto staticCoeff = load<Lanes> (stages, &SaturationStage::staticCoefficient);
     const auto pole = load<Lanes> (stages, &SaturationStage::dcPole);
     const auto bumpLevel = L::at (warmthOf, 0) * load<Lanes> (stages, &SaturationStage::bumpGain);
@@ -480,6 +479,8 @@ void SaturationStage::processRun (SaturationStage* const* stages, float* const* 
     // the de-emphasis with its division turned into multiplications, and the one-poles as
     // y * (1 - c) + x * c: one multiplication and one addition on every feedback path
     const auto one = Lanes (1.0);
+    const auto a = preCoefficient;
+    const auto gain = preGain;
     const auto deEmphasisScale = one / ((one - gain) * a + gain);
     const auto inputWeight = (one - a) * deEmphasisScale;
     const auto outputWeight = gain * (one - a) * deEmphasisScale;
