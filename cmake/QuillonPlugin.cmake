@@ -32,6 +32,7 @@ target_compile_definitions (Quillon PUBLIC ${QUILLON_JUCE_SETTINGS})
 target_link_libraries (Quillon
     PRIVATE
         quillon_resources
+        quillon_xsimd
         orvanta_context_resources
         juce::juce_audio_utils
         juce::juce_dsp

@@ -5,7 +5,7 @@ set -euo pipefail
 
 QUILLON_PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config git
-    juce-modules-source
+    juce-modules-source libxsimd-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libxext-dev libxcomposite-dev libasound2-dev libgl-dev

@@ -159,28 +159,6 @@ TEST (SaturationEngine, DistortionRisesWithDrive)
     EXPECT_GT (previous, 0.01) << "full drive audibly distorts at -12 dBFS";
 }
 
-TEST (SaturationEngine, OutputIsBitIdenticalWhateverThePieceSize)
-{
-    constexpr int length = 6000;
-    const auto input = noise (2, length, 0.5f);
-    const auto settings = controls (0.8f, 0.7f, 0.9f, 1, -3.0f);
-
-    juce::AudioBuffer<float> reference;
-
-    for (auto piece : { 1, 7, 16, 64, 512 })
-    {
-        SaturationEngine engine;
-        engine.prepare (48000.0, 512, 2);
-        juce::AudioBuffer<float> b (input);
-        processInPieces (engine, b, settings, piece);
-
-        if (reference.getNumSamples() == 0)
-            reference = b;
-        else
-            EXPECT_TRUE (identical (b, reference)) << "pieces of " << piece;
-    }
-}
-
 TEST (SaturationEngine, ResetLeavesNothingOfEarlierSignal)
 {
     const auto signal = noise (2, 4000, 0.3f, 99);

@@ -6,7 +6,7 @@
 #include "EngineTestSupport.h"
 
 #include "processor/engine/SaturationStage.h"
-#include "processor/engine/TapeMath.h"
+#include "processor/engine/TapeKernels.h"
 
 using namespace engine_test;
 
@@ -104,63 +104,89 @@ INSTANTIATE_TEST_SUITE_P (Settings,
                                              StageSetting { 1.0f, 1.0f, 1.0f, 2.0f },
                                              StageSetting { 0.6f, 0.4f, 0.3f, 0.01f }));
 
-TEST (TapeMath, AgreesWithTheStandardLibrary)
+/** Values spread over the tape stage's whole range, 1e-12 to 512 in magnitude, both signs. */
+std::vector<double> kernelArguments (int count)
 {
     std::mt19937_64 generator (11);
     std::uniform_real_distribution<double> mantissa (0.0, 1.0);
     std::uniform_int_distribution<int> exponent (-40, 9);
-    double worstExpm1 = 0.0, worstTanh = 0.0, worstLogCosh = 0.0, worstOneMinusExp = 0.0;
+    std::vector<double> x ((size_t) count);
 
-    for (int i = 0; i < 400000; ++i)
+    for (auto& v : x)
+        v = std::ldexp (mantissa (generator), exponent (generator));
+
+    return x;
+}
+
+std::vector<double> applied (tape_kernels::Function function, std::vector<double> values)
+{
+    const auto n = (int) values.size();
+    values.resize ((size_t) (n + tape_kernels::padding), 0.0);
+    tape_kernels::apply (function, values.data(), n);
+    values.resize ((size_t) n);
+    return values;
+}
+
+TEST (TapeKernels, AgreeWithTheStandardLibrary)
+{
+    using tape_kernels::Function;
+    const auto x = kernelArguments (400000);
+    std::vector<double> negated (x);
+
+    for (auto& v : negated)
+        v = -v;
+
+    const auto oneMinusExp = applied (Function::oneMinusExp, x);
+    const auto tanhPositive = applied (Function::tanh, x);
+    const auto tanhNegative = applied (Function::tanh, negated);
+    const auto logCosh = applied (Function::logCosh, negated);
+    double worstOneMinusExp = 0.0, worstTanh = 0.0, worstLogCosh = 0.0;
+    const auto relative = [] (double a, double b)
+    { return std::abs (a - b) / std::abs (b); };
+
+    for (size_t i = 0; i < x.size(); ++i)
     {
-        const auto x = std::ldexp (mantissa (generator), exponent (generator)); // 1e-12 .. 512
-        const auto relative = [] (double a, double b)
-        { return std::abs (a - b) / std::abs (b); };
+        worstOneMinusExp = juce::jmax (worstOneMinusExp, relative (oneMinusExp[i], -std::expm1 (-x[i])));
+        worstTanh = juce::jmax (worstTanh, relative (tanhPositive[i], std::tanh (x[i])), relative (tanhNegative[i], std::tanh (-x[i])));
 
-        worstExpm1 = juce::jmax (worstExpm1, relative (tape_math::expm1Negative (-x), std::expm1 (-x)));
-        worstOneMinusExp = juce::jmax (worstOneMinusExp, relative (tape_math::oneMinusExp (x), -std::expm1 (-x)));
-        worstTanh = juce::jmax (worstTanh, relative (tape_math::tanh (x), std::tanh (x)), relative (tape_math::tanh (-x), std::tanh (-x)));
-
-        // the saturator's anti-derivative numerator, as written without the faster arithmetic
-        const auto plain = x + std::log1p (std::exp (-2.0 * x)) - tape_math::ln2;
-        worstLogCosh = juce::jmax (worstLogCosh, std::abs (tape_math::logCosh (-x) - plain) / (1.0 + x));
+        // the saturator's anti-derivative numerator, as processSample writes it
+        const auto plain = x[i] + std::log1p (std::exp (-2.0 * x[i])) - 0.693147180559945309417232121458;
+        worstLogCosh = juce::jmax (worstLogCosh, std::abs (logCosh[i] - plain) / (1.0 + x[i]));
     }
 
-    EXPECT_LT (worstExpm1, 1.0e-14);
     EXPECT_LT (worstOneMinusExp, 1.0e-14);
     EXPECT_LT (worstTanh, 1.0e-14);
     EXPECT_LT (worstLogCosh, 1.0e-14);
 
-    EXPECT_EQ (tape_math::tanh (0.0), 0.0);
-    EXPECT_EQ (tape_math::tanh (1.0e6), 1.0);
-    EXPECT_EQ (tape_math::tanh (-1.0e6), -1.0);
-    EXPECT_EQ (tape_math::expm1Negative (-1.0e6), -1.0);
-    EXPECT_TRUE (std::isfinite (tape_math::logCosh (1.0e300)));
+    EXPECT_EQ (applied (Function::tanh, { 0.0, 1.0e6, -1.0e6 }), (std::vector<double> { 0.0, 1.0, -1.0 }));
+    EXPECT_EQ (applied (Function::oneMinusExp, { 1.0e6 }), std::vector<double> { 1.0 });
+    EXPECT_TRUE (std::isfinite (applied (Function::logCosh, { 1.0e300 })[0]));
 }
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic ignored "-Wpsabi" // packs stay inside this function
-#endif
-
-TEST (TapeMath, PackLanesGiveExactlyThePlainResult)
+// Every build of the kernels must give the same bits, so that the output does not depend on the
+// processor: the stage's recursions are built once, the kernels are all that differs between paths.
+TEST (TapeKernels, EveryInstructionSetGivesTheSameBits)
 {
-#if defined(__GNUC__)
-    const double values[] = { 0.0, 1.0e-9, -0.3, 0.55, -4.0, 19.9, 250.0, -0.0 };
+    using tape_kernels::Function;
+    auto x = kernelArguments (100000);
 
-    for (size_t first = 0; first < 8; first += 4)
+    for (size_t i = 0; i < x.size(); i += 2)
+        x[i] = -x[i];
+
+    x.insert (x.end(), { 0.0, -0.0, 19.9, 20.0, 0.625, -0.625, 354.0, 710.0, 1.0e300 });
+    x.resize ((x.size() + tape_kernels::padding - 1) / tape_kernels::padding * tape_kernels::padding, 0.5);
+
+    if (! xsimd::available_architectures().avx2)
+        GTEST_SKIP() << "this processor has no AVX2";
+
+    for (auto function : { Function::oneMinusExp, Function::tanh, Function::logCosh })
     {
-        tape_math::Pack p;
-        std::memcpy (&p, values + first, sizeof (p));
-        const auto t = tape_math::tanh (p);
-        const auto l = tape_math::logCosh (p);
-
-        for (int k = 0; k < 4; ++k)
-        {
-            EXPECT_EQ (t[k], tape_math::tanh (values[first + (size_t) k]));
-            EXPECT_EQ (l[k], tape_math::logCosh (values[first + (size_t) k]));
-        }
+        auto baseline = x, avx2 = x;
+        tape_kernels::Apply {}(xsimd::sse2 {}, function, baseline.data(), (int) x.size());
+        tape_kernels::Apply {}(xsimd::avx2 {}, function, avx2.data(), (int) x.size());
+        EXPECT_EQ (std::memcmp (baseline.data(), avx2.data(), sizeof (double) * x.size()), 0) << (int) function;
+        EXPECT_EQ (applied (function, x), baseline) << (int) function;
     }
-#endif
 }
 
 TEST (SaturationStage, WithoutDriveOnlyTheStaticLowPassAndTheHeadBumpRemain)

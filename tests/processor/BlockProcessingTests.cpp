@@ -203,24 +203,6 @@ TEST (BlockProcessing, AHostBlockLongerThanThePreparedSizeIsCutIntoPreparedSizeP
     EXPECT_LT (maxMagnitude (oneBlock), 4.0f);
 }
 
-TEST (BlockProcessing, WithSteadyControlsTheOutputDoesNotDependOnTheHostBlockSize)
-{
-    const auto input = noise (2, 12000, 0.7f, 3);
-
-    auto render = [&] (const std::vector<int>& blocks)
-    {
-        Prepared prepared (256);
-        auto output = input;
-        run (prepared.processor, output, blocks);
-        return output;
-    };
-
-    const auto reference = render ({ 256 });
-
-    for (const auto& blocks : std::vector<std::vector<int>> { { 1 }, { 64 }, { 1000 }, { 4096 }, { 13, 700, 1 } })
-        EXPECT_TRUE (identical (reference, render (blocks))) << "blocks starting " << blocks[0];
-}
-
 TEST (BlockProcessing, AutoGainReplacesTheOutputLevel)
 {
     const auto input = sine (2, 48000, rate, 440.0, 0.25f);

@@ -1,28 +1,8 @@
 #include "processor/engine/SaturationStage.h"
 
 #include <cmath>
-#include <cstring>
 
-#include "processor/engine/TapeMath.h"
-
-#if defined(__GNUC__)
-// packs only travel between always-inlined functions, never across a call
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
-// The array kernels and the two-channel path (with everything it calls built into it) get a
-// second, AVX2 build that is picked at load time where the processor has it. Neither build uses
-// fused multiply-adds, so both give the same results.
-// Not in sanitizer builds: they instrument the clones' resolver, which the loader runs before the
-// sanitizer's runtime is up.
-#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__) && defined(__linux__) \
-    && ! defined(__SANITIZE_THREAD__) && ! defined(__SANITIZE_ADDRESS__)
-#define QUILLON_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
-#define QUILLON_PAIR_CLONES __attribute__ ((target_clones ("avx2", "default"), flatten))
-#else
-#define QUILLON_VECTOR_CLONES
-#define QUILLON_PAIR_CLONES
-#endif
+#include "processor/engine/TapeKernels.h"
 
 namespace
 {
@@ -50,37 +30,10 @@ double softClip (double out) noexcept
 // 1 - exp (-2 pi f / fs) without the cancellation of the plain form
 double onePoleCoefficient (double frequency, double rate) { return -std::expm1 (-twoPi * frequency / rate); }
 
-// Applies one of the tape_math functions in place to n values, four at a time where the compiler
-// has packs; the caller pads the array to a multiple of four.
-#if defined(__GNUC__)
-#define QUILLON_PACKED_KERNEL(name, function)               \
-    QUILLON_VECTOR_CLONES void name (double* values, int n) \
-    {                                                       \
-        for (int i = 0; i < n; i += tape_math::packSize)    \
-        {                                                   \
-            tape_math::Pack p;                              \
-            std::memcpy (&p, values + i, sizeof (p));       \
-            p = function (p);                               \
-            std::memcpy (values + i, &p, sizeof (p));       \
-        }                                                   \
-    }
-#else
-#define QUILLON_PACKED_KERNEL(name, function) \
-    void name (double* values, int n)         \
-    {                                         \
-        for (int i = 0; i < n; ++i)           \
-            values[i] = function (values[i]); \
-    }
-#endif
-
-QUILLON_PACKED_KERNEL (oneMinusExpOf, tape_math::oneMinusExp)
-QUILLON_PACKED_KERNEL (tanhOf, tape_math::tanh)
-QUILLON_PACKED_KERNEL (logCoshOf, tape_math::logCosh)
-
-/** Zeroes the values after the first n up to the next multiple of the pack size. */
-void padToPack (double* values, int n)
+/** Zeroes the values after the first n up to the next multiple of the kernels' padding. */
+void padForKernels (double* values, int n)
 {
-    for (int i = n; i % tape_math::packSize != 0; ++i)
+    for (int i = n; i % tape_kernels::padding != 0; ++i)
         values[i] = 0.0;
 }
 } // namespace
@@ -262,6 +215,72 @@ float SaturationStage::processSample (float sample)
     return (float) softClip (out);
 }
 
+namespace
+{
+/** Two channels side by side, in the vector registers every x86-64 processor has. */
+using Pair = xsimd::batch<double, xsimd::sse2>;
+
+/** One value per channel: a plain double for one channel, a pair for two. Arrays hold the values
+    of sample i at [i * count + k], channel by channel.
+*/
+template <typename Lanes>
+struct LaneAccess;
+
+template <>
+struct LaneAccess<double>
+{
+    static constexpr int count = 1;
+    static double at (const double* values, int i) noexcept { return values[i]; }
+    static void put (double* values, int i, double v) noexcept { values[i] = v; }
+};
+
+template <>
+struct LaneAccess<Pair>
+{
+    static constexpr int count = 2;
+    static Pair at (const double* values, int i) noexcept { return Pair::load_aligned (values + 2 * i); }
+    static void put (double* values, int i, Pair v) noexcept { v.store_aligned (values + 2 * i); }
+};
+
+template <typename Lanes, typename Member>
+Lanes load (SaturationStage* const* stages, Member member) noexcept
+{
+    alignas (32) double v[LaneAccess<Lanes>::count];
+
+    for (int k = 0; k < LaneAccess<Lanes>::count; ++k)
+        v[k] = (double) (stages[k]->*member);
+
+    return LaneAccess<Lanes>::at (v, 0);
+}
+
+template <typename Lanes, typename Member>
+void store (SaturationStage* const* stages, Member member, Lanes value) noexcept
+{
+    alignas (32) double v[LaneAccess<Lanes>::count];
+    LaneAccess<Lanes>::put (v, 0, value);
+
+    for (int k = 0; k < LaneAccess<Lanes>::count; ++k)
+        stages[k]->*member = v[k];
+}
+
+double choose (bool condition, double a, double b) noexcept { return condition ? a : b; }
+Pair choose (const xsimd::batch_bool<double, xsimd::sse2>& condition, const Pair& a, const Pair& b) noexcept { return xsimd::select (condition, a, b); }
+double absolute (double x) noexcept { return std::abs (x); }
+Pair absolute (const Pair& x) noexcept { return xsimd::abs (x); }
+
+template <typename T>
+T smaller (T a, T b) noexcept
+{
+    return choose (a < b, a, b);
+}
+
+template <typename T>
+T clampUnit (T v) noexcept
+{
+    return choose (v < T (0.0), T (0.0), choose (v > T (1.0), T (1.0), v));
+}
+} // namespace
+
 void SaturationStage::processBlock (float* samples, int numSamples)
 {
     SaturationStage* stages[] { this };
@@ -273,258 +292,205 @@ void SaturationStage::processBlock (float* samples, int numSamples)
     }
 }
 
-QUILLON_PAIR_CLONES void SaturationStage::processPair (SaturationStage& left, SaturationStage& right, float* leftSamples, float* rightSamples, int numSamples)
+void SaturationStage::processPair (SaturationStage& left, SaturationStage& right, float* leftSamples, float* rightSamples, int numSamples)
 {
-#if defined(__GNUC__)
     SaturationStage* stages[] { &left, &right };
 
     for (int start = 0; start < numSamples; start += maxRun)
     {
         float* run[] { leftSamples + start, rightSamples + start };
-        processRun<tape_math::Pair> (stages, run, juce::jmin (maxRun, numSamples - start));
+        processRun<Pair> (stages, run, juce::jmin (maxRun, numSamples - start));
     }
-#else
-    left.processBlock (leftSamples, numSamples);
-    right.processBlock (rightSamples, numSamples);
-#endif
 }
-
-namespace
-{
-/** One value per channel: a plain double for one channel, a pair for two. */
-template <typename Lanes>
-struct LaneAccess
-{
-    static constexpr int count = sizeof (Lanes) / sizeof (double);
-
-    template <typename Member>
-    static Lanes load (SaturationStage* const* stages, Member member)
-    {
-        Lanes v {};
-
-        for (int k = 0; k < count; ++k)
-            set (v, k, stages[k]->*member);
-
-        return v;
-    }
-
-    template <typename Member>
-    static void store (SaturationStage* const* stages, Member member, Lanes v)
-    {
-        for (int k = 0; k < count; ++k)
-            stages[k]->*member = get (v, k);
-    }
-
-    static double get (const Lanes& v, int k)
-    {
-        if constexpr (count == 1)
-            return juce::ignoreUnused (k), v;
-        else
-            return v[k];
-    }
-
-    static void set (Lanes& v, int k, double x)
-    {
-        if constexpr (count == 1)
-            juce::ignoreUnused (k), v = x;
-        else
-            v[k] = x;
-    }
-};
-
-template <typename T>
-T smaller (T a, T b) noexcept
-{
-    return tape_math::choose (a < b, a, b);
-}
-
-template <typename T>
-T clampUnit (T v) noexcept
-{
-    return tape_math::choose (v < 0.0, T {}, tape_math::choose (v > 1.0, T {} + 1.0, v));
-}
-} // namespace
 
 // processSample in three passes over a run of samples: the recursions that do not depend on the
 // saturator (emphasis, envelope, head bump), then the transcendentals of the whole run at once,
 // then the recursions that do. Every sample sees the operations processSample applies to it, up to
-// the rounding of the faster transcendentals and of a multiplication or two for divisions. With two
-// lanes, the two channels run side by side, interleaved in every array.
+// the rounding of the vector transcendentals and of a multiplication or two for divisions. Each
+// recursion takes the same steps on every sample and keeps its whole state in the stage, so the
+// result does not depend on where a run starts. With two lanes, the two channels run side by side.
 template <typename Lanes>
 void SaturationStage::processRun (SaturationStage* const* stages, float* const* samples, int n)
 {
     using L = LaneAccess<Lanes>;
     constexpr int lanes = L::count;
-    constexpr auto length = (size_t) (maxRun + 1 + tape_math::packSize);
+    constexpr auto length = (size_t) (lanes * (maxRun + 1) + tape_kernels::padding);
+    using Function = tape_kernels::Function;
 
-    // sample i of the run at [i + 1]; [0] holds the saturator input from before the run
-    Lanes u[length], antiderivative[length], y[length];
-    Lanes cutoff[length], bump[length];
-    double midpoint[(size_t) (lanes * maxRun + tape_math::packSize)];
+    // u, antiderivative and y hold sample i of the run at position i + 1, and at 0 the saturator
+    // input from before the run; cutoff and bump hold sample i at i
+    alignas (32) double u[length], antiderivative[length], y[length];
+    alignas (32) double cutoff[length], bump[length];
+    alignas (32) double midpoint[(size_t) (lanes * maxRun + tape_kernels::padding)];
     int midpointIndex[(size_t) (lanes * maxRun + 1)];
 
+    const auto preCoefficient = load<Lanes> (stages, &SaturationStage::preEmphasisCoefficient);
+    const auto preGain = load<Lanes> (stages, &SaturationStage::preEmphasisGain);
+
     {
-        auto pre = L::load (stages, &SaturationStage::preEmphasisState);
-        auto detector = L::load (stages, &SaturationStage::detectorState);
-        auto env = L::load (stages, &SaturationStage::envelope);
-        auto b1 = L::load (stages, &SaturationStage::bumpState1);
-        auto b2 = L::load (stages, &SaturationStage::bumpState2);
-        const auto preCoefficient = L::load (stages, &SaturationStage::preEmphasisCoefficient);
-        const auto preGain = L::load (stages, &SaturationStage::preEmphasisGain);
-        const auto detectorCoeff = L::load (stages, &SaturationStage::detectorCoefficient);
-        const auto attackCoeff = L::load (stages, &SaturationStage::attack);
-        const auto releaseCoeff = L::load (stages, &SaturationStage::release);
-        const auto rate = L::load (stages, &SaturationStage::sampleRate);
-        const auto low = L::load (stages, &SaturationStage::dynamicLow);
-        const auto range = L::load (stages, &SaturationStage::dynamicHigh) - low;
-        const auto b0 = L::load (stages, &SaturationStage::bumpB0);
-        const auto b2Coeff = L::load (stages, &SaturationStage::bumpB2);
-        const auto a1 = L::load (stages, &SaturationStage::bumpA1);
-        const auto a2 = L::load (stages, &SaturationStage::bumpA2);
-        const auto limit = rate * 0.45;
-        const auto radiansPerHertz = twoPi / rate; // one rounding from 2 pi fc / fs
+        auto pre = load<Lanes> (stages, &SaturationStage::preEmphasisState);
+        auto detector = load<Lanes> (stages, &SaturationStage::detectorState);
+        auto env = load<Lanes> (stages, &SaturationStage::envelope);
+        auto b1 = load<Lanes> (stages, &SaturationStage::bumpState1);
+        auto b2 = load<Lanes> (stages, &SaturationStage::bumpState2);
+        const auto detectorCoeff = load<Lanes> (stages, &SaturationStage::detectorCoefficient);
+        const auto attackCoeff = load<Lanes> (stages, &SaturationStage::attack);
+        const auto releaseCoeff = load<Lanes> (stages, &SaturationStage::release);
+        const auto rate = load<Lanes> (stages, &SaturationStage::sampleRate);
+        const auto low = load<Lanes> (stages, &SaturationStage::dynamicLow);
+        const auto range = load<Lanes> (stages, &SaturationStage::dynamicHigh) - low;
+        const auto b0 = load<Lanes> (stages, &SaturationStage::bumpB0);
+        const auto b2Coeff = load<Lanes> (stages, &SaturationStage::bumpB2);
+        const auto a1 = load<Lanes> (stages, &SaturationStage::bumpA1);
+        const auto a2 = load<Lanes> (stages, &SaturationStage::bumpA2);
+        const auto limit = rate * Lanes (0.45);
+        const auto radiansPerHertz = Lanes (twoPi) / rate; // one rounding from 2 pi fc / fs
 
         // The one-pole recursions as y * (1 - c) + x * c: a multiplication and an addition on each
         // feedback path instead of three steps, a rounding or two from the form processSample uses.
-        const auto preKeep = 1.0 - preCoefficient;
-        const auto detectorKeep = 1.0 - detectorCoeff;
-        const auto attackKeep = 1.0 - attackCoeff;
-        const auto releaseKeep = 1.0 - releaseCoeff;
-        auto b2Before = b1; // with no previous output, the first sample reads the first state
-        auto pPrevious = Lanes {};
+        const auto preKeep = Lanes (1.0) - preCoefficient;
+        const auto detectorKeep = Lanes (1.0) - detectorCoeff;
+        const auto attackKeep = Lanes (1.0) - attackCoeff;
+        const auto releaseKeep = Lanes (1.0) - releaseCoeff;
 
-        u[0] = L::load (stages, &SaturationStage::previousInput);
+        L::put (u, 0, load<Lanes> (stages, &SaturationStage::previousInput));
 
         for (int i = 0; i < n; ++i)
         {
-            Lanes x {};
+            alignas (32) double input[(size_t) lanes];
 
             for (int k = 0; k < lanes; ++k)
-                L::set (x, k, (double) samples[k][i]);
+                input[k] = (double) samples[k][i];
+
+            const auto x = L::at (input, 0);
 
             pre = pre * preKeep + x * preCoefficient;
             const auto ui = pre + (x - pre) * preGain;
-            u[i + 1] = ui;
+            L::put (u, i + 1, ui);
 
             detector = detector * detectorKeep + ui * detectorCoeff;
-            const auto e = tape_math::absolute (ui - detector * 0.85);
-            env = tape_math::choose (e > env, e * attackKeep + attackCoeff * env, e * releaseKeep + releaseCoeff * env);
-            cutoff[i] = smaller (low + range * clampUnit (env * 1.4), limit) * radiansPerHertz;
+            const auto e = absolute (ui - detector * Lanes (0.85));
+            env = choose (e > env, e * attackKeep + attackCoeff * env, e * releaseKeep + releaseCoeff * env);
+            L::put (cutoff, i, smaller (low + range * clampUnit (env * Lanes (1.4)), limit) * radiansPerHertz);
 
-            // the head bump's transposed direct form II with its first state folded in, so that
-            // the feedback path is one multiplication and one subtraction
-            const auto p = (x * b0 + b2Before) - pPrevious * a1;
-            b2Before = b2;
+            // the head bump's transposed direct form II in processSample's own order: between two
+            // runs the states hold exactly what they hold between two samples
+            const auto p = x * b0 + b1;
+            b1 = b2 - p * a1;
             b2 = x * b2Coeff - p * a2;
-            pPrevious = p;
-            bump[i] = p;
+            L::put (bump, i, p);
         }
 
-        L::store (stages, &SaturationStage::preEmphasisState, pre);
-        L::store (stages, &SaturationStage::detectorState, detector);
-        L::store (stages, &SaturationStage::envelope, env);
-        L::store (stages, &SaturationStage::bumpState1, b2Before - pPrevious * a1);
-        L::store (stages, &SaturationStage::bumpState2, b2);
+        store (stages, &SaturationStage::preEmphasisState, pre);
+        store (stages, &SaturationStage::detectorState, detector);
+        store (stages, &SaturationStage::envelope, env);
+        store (stages, &SaturationStage::bumpState1, b1);
+        store (stages, &SaturationStage::bumpState2, b2);
     }
 
-    const auto g = L::load (stages, &SaturationStage::saturatorGain);
-    const auto biasValue = L::load (stages, &SaturationStage::bias);
+    const auto g = load<Lanes> (stages, &SaturationStage::saturatorGain);
+    const auto biasValue = load<Lanes> (stages, &SaturationStage::bias);
 
     for (int i = 0; i <= n; ++i)
-        antiderivative[i] = g * u[i] + biasValue;
+        L::put (antiderivative, i, g * L::at (u, i) + biasValue);
 
-    padToPack ((double*) cutoff, lanes * n);
-    padToPack ((double*) bump, lanes * n);
-    padToPack ((double*) antiderivative, lanes * (n + 1));
-    oneMinusExpOf ((double*) cutoff, lanes * n);
-    tanhOf ((double*) bump, lanes * n);
-    logCoshOf ((double*) antiderivative, lanes * (n + 1));
+    padForKernels (cutoff, lanes * n);
+    padForKernels (bump, lanes * n);
+    padForKernels (antiderivative, lanes * (n + 1));
+    tape_kernels::apply (Function::oneMinusExp, cutoff, lanes * n);
+    tape_kernels::apply (Function::tanh, bump, lanes * n);
+    tape_kernels::apply (Function::logCosh, antiderivative, lanes * (n + 1));
 
     // The saturator: the anti-derivative form for every step at once, then the midpoint form for
     // the steps too small to divide by. Lanes without drive pass the emphasised signal unchanged.
-    const auto inverseGain = 1.0 / g; // one rounding from the division by g
-    const auto tanhBiasValue = L::load (stages, &SaturationStage::tanhBias);
-    const auto normalisationValue = L::load (stages, &SaturationStage::normalisation);
+    const auto inverseGain = Lanes (1.0) / g; // one rounding from the division by g
+    const auto tanhBiasValue = load<Lanes> (stages, &SaturationStage::tanhBias);
+    const auto normalisationValue = load<Lanes> (stages, &SaturationStage::normalisation);
     auto* f = antiderivative;
 
     for (int i = 0; i <= n; ++i)
-        f[i] = (f[i] * inverseGain - u[i] * tanhBiasValue) * normalisationValue;
+        L::put (f, i, (L::at (f, i) * inverseGain - L::at (u, i) * tanhBiasValue) * normalisationValue);
 
     for (int i = 1; i <= n; ++i)
-        y[i] = (f[i] - f[i - 1]) / (u[i] - u[i - 1]);
+        L::put (y, i, (L::at (f, i) - L::at (f, i - 1)) / (L::at (u, i) - L::at (u, i - 1)));
 
     int midpoints = 0;
 
     for (int k = 0; k < lanes; ++k)
     {
-        const auto gk = L::get (g, k);
+        const auto gk = stages[k]->saturatorGain;
 
         if (gk < 0.001)
             continue;
 
         // compacted without a branch: every step writes a slot, only the small ones keep theirs
-        const auto bk = L::get (biasValue, k);
+        const auto bk = stages[k]->bias;
 
         for (int i = 1; i <= n; ++i)
         {
-            const auto ui = L::get (u[i], k);
-            const auto u1 = L::get (u[i - 1], k);
+            const auto ui = u[i * lanes + k];
+            const auto u1 = u[(i - 1) * lanes + k];
             midpoint[midpoints] = 0.5 * (u1 + ui) * gk + bk;
             midpointIndex[midpoints] = i * lanes + k;
             midpoints += std::abs (gk * (ui - u1)) < 0.001 ? 1 : 0;
         }
     }
 
-    padToPack (midpoint, midpoints);
-    tanhOf (midpoint, midpoints);
+    padForKernels (midpoint, midpoints);
+    tape_kernels::apply (Function::tanh, midpoint, midpoints);
 
     for (int j = 0; j < midpoints; ++j)
     {
-        const auto k = midpointIndex[j] % lanes;
-        auto& target = y[midpointIndex[j] / lanes];
-        L::set (target, k, (midpoint[j] - L::get (tanhBiasValue, k)) * L::get (normalisationValue, k));
+        const auto* stage = stages[midpointIndex[j] % lanes];
+        y[midpointIndex[j]] = (midpoint[j] - stage->tanhBias) * stage->normalisation;
     }
 
-    Lanes s {}, bumpScale {};
+    alignas (32) double blend[(size_t) lanes], warmthOf[(size_t) lanes];
 
     for (int k = 0; k < lanes; ++k)
     {
-        L::set (s, k, smoothstep (clamp01 ((double) stages[k]->drive / 0.04)));
-        L::set (bumpScale, k, (double) stages[k]->warmth);
+        blend[k] = smoothstep (clamp01 ((double) stages[k]->drive / 0.04));
+        warmthOf[k] = (double) stages[k]->warmth;
     }
 
-    const auto driven = g >= 0.001;
+    const auto s = L::at (blend, 0);
+    const auto driven = g >= Lanes (0.001);
 
     for (int i = 1; i <= n; ++i)
-        y[i] = tape_math::choose (driven, u[i] + s * (y[i] - u[i]), u[i]);
+    {
+        const auto ui = L::at (u, i);
+        L::put (y, i, choose (driven, ui + s * (L::at (y, i) - ui), ui));
+    }
 
-    L::store (stages, &SaturationStage::previousInput, u[n]);
-    L::store (stages, &SaturationStage::dynamicCoefficient, cutoff[n - 1]);
+    store (stages, &SaturationStage::previousInput, L::at (u, n));
+    store (stages, &SaturationStage::dynamicCoefficient, L::at (cutoff, n - 1));
 
-    auto dynamic = L::load (stages, &SaturationStage::dynamicState);
-    auto deIn = L::load (stages, &SaturationStage::deEmphasisInputState);
-    auto deOut = L::load (stages, &SaturationStage::deEmphasisOutputState);
-    auto lowState = L::load (stages, &SaturationStage::staticState);
-    auto dcIn = L::load (stages, &SaturationStage::dcInputState);
-    auto dcOut = L::load (stages, &SaturationStage::dcOutputState);
-    const auto a = L::load (stages, &SaturationStage::preEmphasisCoefficient);
-    const auto gain = L::load (stages, &SaturationStage::preEmphasisGain);
-    const auto staticCoeff = L::load (stages, &SaturationStage::staticCoefficient);
-    const auto pole = L::load (stages, &SaturationStage::dcPole);
-    const auto bumpLevel = bumpScale * L::load (stages, &SaturationStage::bumpGain);
-    const auto makeupGain = L::load (stages, &SaturationStage::makeup);
+    auto dynamic = load<Lanes> (stages, &SaturationStage::dynamicState);
+    auto deIn = load<Lanes> (stages, &SaturationStage::deEmphasisInputState);
+    auto deOut = load<Lanes> (stages, &SaturationStage::deEmphasisOutputState);
+    auto lowState = load<Lanes> (stages, &SaturationStage::staticState);
+    auto dcIn = load<Lanes> (stages, &SaturationStage::dcInputState);
+    auto dcOut = load<Lanes> (stages, &SaturationStage::dcOutputState);
+    const auto staticCoeff = load<Lanes> (stages, &SaturationStage::staticCoefficient);
+    const auto pole = load<Lanes> (stages, &SaturationStage::dcPole);
+    const auto bumpLevel = L::at (warmthOf, 0) * load<Lanes> (stages, &SaturationStage::bumpGain);
+    const auto makeupGain = load<Lanes> (stages, &SaturationStage::makeup);
 
     // the de-emphasis with its division turned into multiplications, and the one-poles as
     // y * (1 - c) + x * c: one multiplication and one addition on every feedback path
-    const auto deEmphasisScale = 1.0 / ((1.0 - gain) * a + gain);
-    const auto inputWeight = (1.0 - a) * deEmphasisScale;
-    const auto outputWeight = gain * (1.0 - a) * deEmphasisScale;
-    const auto staticKeep = 1.0 - staticCoeff;
+    const auto one = Lanes (1.0);
+    const auto a = preCoefficient;
+    const auto gain = preGain;
+    const auto deEmphasisScale = one / ((one - gain) * a + gain);
+    const auto inputWeight = (one - a) * deEmphasisScale;
+    const auto outputWeight = gain * (one - a) * deEmphasisScale;
+    const auto staticKeep = one - staticCoeff;
 
     for (int i = 0; i < n; ++i)
     {
-        const auto yi = y[i + 1];
-        dynamic = dynamic * (1.0 - cutoff[i]) + yi * cutoff[i];
+        const auto yi = L::at (y, i + 1);
+        const auto c = L::at (cutoff, i);
+        dynamic = dynamic * (one - c) + yi * c;
         const auto z = yi + s * (dynamic - yi);
 
         const auto w = (z * deEmphasisScale - inputWeight * deIn) + outputWeight * deOut;
@@ -533,21 +499,24 @@ void SaturationStage::processRun (SaturationStage* const* stages, float* const* 
 
         lowState = lowState * staticKeep + w * staticCoeff;
 
-        const auto q = bump[i] * bumpLevel * makeupGain + lowState;
+        const auto q = L::at (bump, i) * bumpLevel * makeupGain + lowState;
 
         const auto blocked = pole * dcOut + (q - dcIn);
         dcIn = q;
         dcOut = blocked;
         const auto out = q + s * (blocked - q);
 
+        alignas (32) double result[(size_t) lanes];
+        L::put (result, 0, out);
+
         for (int k = 0; k < lanes; ++k)
-            samples[k][i] = (float) softClip (L::get (out, k));
+            samples[k][i] = (float) softClip (result[k]);
     }
 
-    L::store (stages, &SaturationStage::dynamicState, dynamic);
-    L::store (stages, &SaturationStage::deEmphasisInputState, deIn);
-    L::store (stages, &SaturationStage::deEmphasisOutputState, deOut);
-    L::store (stages, &SaturationStage::staticState, lowState);
-    L::store (stages, &SaturationStage::dcInputState, dcIn);
-    L::store (stages, &SaturationStage::dcOutputState, dcOut);
+    store (stages, &SaturationStage::dynamicState, dynamic);
+    store (stages, &SaturationStage::deEmphasisInputState, deIn);
+    store (stages, &SaturationStage::deEmphasisOutputState, deOut);
+    store (stages, &SaturationStage::staticState, lowState);
+    store (stages, &SaturationStage::dcInputState, dcIn);
+    store (stages, &SaturationStage::dcOutputState, dcOut);
 }
