@@ -36,6 +36,7 @@ struct Figures
 };
 
 std::map<int, Figures> results;
+bool loadFailed = false;
 
 // One way of processing the signal, with its own copy of it.
 struct Candidate
@@ -46,9 +47,13 @@ struct Candidate
 
 /** Host block by host block, every candidate processes the block of its own copy of the signal
     before the next block begins, so that all of them see the same machine load at nearly the same
-    moment. `fastest[c][b]` keeps the shortest time candidate c has taken over block b so far.
+    moment; `round` turns the order in which they take their turns, so that none always follows the
+    same one. `fastest[c][b]` keeps the shortest time candidate c has taken over block b so far.
     Returns the milliseconds each candidate took over the whole signal this time. */
-std::vector<double> timeBlockByBlock (std::vector<Candidate>& candidates, const juce::AudioBuffer<float>& signal, std::vector<std::vector<double>>& fastest)
+std::vector<double> timeBlockByBlock (std::vector<Candidate>& candidates,
+                                      const juce::AudioBuffer<float>& signal,
+                                      size_t round,
+                                      std::vector<std::vector<double>>& fastest)
 {
     using Clock = std::chrono::steady_clock;
     std::vector<double> spent (candidates.size(), 0.0);
@@ -62,8 +67,9 @@ std::vector<double> timeBlockByBlock (std::vector<Candidate>& candidates, const 
     {
         const auto n = juce::jmin (hostBlock, signal.getNumSamples() - offset);
 
-        for (size_t c = 0; c < candidates.size(); ++c)
+        for (size_t turn = 0; turn < candidates.size(); ++turn)
         {
+            const auto c = (turn + round) % candidates.size();
             juce::AudioBuffer<float> piece (candidates[c].work.getArrayOfWritePointers(), 2, offset, n);
             const auto start = Clock::now();
             candidates[c].process (piece);
@@ -91,6 +97,7 @@ void pluginAgainstEngine (benchmark::State& state)
     if (plugin == nullptr)
     {
         state.SkipWithError (error.toRawUTF8());
+        loadFailed = true;
         return;
     }
 
@@ -116,13 +123,13 @@ void pluginAgainstEngine (benchmark::State& state)
     std::vector<std::vector<double>> fastest (candidates.size(), std::vector<double> (numBlocks, 1.0e30));
 
     // one untimed round first, so that none pays for the first touch of its memory
-    timeBlockByBlock (candidates, noise, fastest);
+    timeBlockByBlock (candidates, noise, 0, fastest);
     fastest.assign (candidates.size(), std::vector<double> (numBlocks, 1.0e30));
 
+    size_t round = 0;
+
     for (auto _ : state)
-    {
-        state.SetIterationTime (timeBlockByBlock (candidates, noise, fastest)[throughHost] / 1000.0);
-    }
+        state.SetIterationTime (timeBlockByBlock (candidates, noise, round++, fastest)[throughHost] / 1000.0);
 
     // A block that a busy machine interrupted in one round runs undisturbed in another; the sum of
     // every block's fastest round is the cost of the whole signal on a quiet machine.
@@ -183,5 +190,5 @@ int main (int argc, char** argv)
 
     benchmark::Shutdown();
     juce::File (homeTemplate).deleteRecursively();
-    return results.size() == 3 ? 0 : 1;
+    return loadFailed ? 1 : 0;
 }
