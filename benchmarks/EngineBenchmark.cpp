@@ -2,53 +2,19 @@
 // oversampler settings, on the same signal in the same host blocks. The two alternate within each
 // repetition so that both see the same machine load; the fastest of each is compared.
 
-#include <benchmark/benchmark.h>
+#include "BenchmarkSupport.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 
-#include <juce_dsp/juce_dsp.h>
-
 #include "processor/engine/SaturationEngine.h"
+
+using namespace quillon_benchmark;
 
 namespace
 {
-constexpr int hostBlock = 512;
-constexpr int seconds = 10;
 constexpr int rounds = 7;
-
-juce::AudioBuffer<float> makeNoise (double rate)
-{
-    const auto samples = (int) (rate * seconds);
-    juce::AudioBuffer<float> b (2, samples);
-    juce::Random random (7);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < samples; ++i)
-            b.setSample (ch, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
-
-    return b;
-}
-
-/** Milliseconds that `process` takes over the whole signal, handed over in host blocks. */
-template <typename Process>
-double timeInHostBlocks (juce::AudioBuffer<float>& signal, Process&& process)
-{
-    const juce::ScopedNoDenormals noDenormals;
-    const auto start = std::chrono::steady_clock::now();
-
-    for (int offset = 0; offset < signal.getNumSamples(); offset += hostBlock)
-    {
-        const auto n = juce::jmin (hostBlock, signal.getNumSamples() - offset);
-        juce::AudioBuffer<float> piece (signal.getArrayOfWritePointers(), 2, offset, n);
-        process (piece);
-    }
-
-    benchmark::DoNotOptimize (signal.getReadPointer (0));
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-}
 
 struct Figures
 {
@@ -67,15 +33,8 @@ void engineAgainstOversampling (benchmark::State& state)
     engine.prepare (rate, hostBlock, 2);
     const SaturationEngine::Snapshot defaults;
 
-    juce::dsp::Oversampling<float> oversampler (2, 3, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
-    oversampler.initProcessing (hostBlock);
+    OversamplingRoundTrip roundTrip;
 
-    const auto roundTrip = [&] (juce::AudioBuffer<float>& piece)
-    {
-        juce::dsp::AudioBlock<float> block (piece);
-        oversampler.processSamplesUp (block);
-        oversampler.processSamplesDown (block);
-    };
     const auto tape = [&] (juce::AudioBuffer<float>& piece)
     { engine.process (piece, defaults); };
 

@@ -54,3 +54,12 @@ endif()
 
 # Where the bundle lands, for the tests and tools that load it.
 set (QUILLON_VST3_BUNDLE "$<TARGET_FILE_DIR:Quillon_VST3>/../../../Quillon.vst3" CACHE INTERNAL "")
+
+# The engine is compiled without link-time optimisation, as the engine library is, so the plug-in runs
+# the code that the engine's tests and benchmark measure. With it, GCC inlined the engine's chunk loop,
+# wow and flutter included, into the processor's block loop, where the delay's interpolation ran out of
+# registers: about 2 % more instructions per sample. Only the code changes, never the arithmetic (no
+# contraction of multiply-adds either way).
+if (NOT MSVC)
+    set_source_files_properties (${QUILLON_ENGINE_SOURCES} PROPERTIES COMPILE_OPTIONS -fno-lto)
+endif()

@@ -212,6 +212,46 @@ void QuillonAudioProcessor::processInBlocks (juce::AudioBuffer<float>& buffer, b
     }
 }
 
+void QuillonAudioProcessor::captureDry (float* const* channels, int numChannels, int numSamples)
+{
+    // A non-finite input sample would stay in the tape stage's filters and the level averages for
+    // good; it is taken as silence on both the processed and the dry path.
+    //
+    // Channel by channel, in runs that end where the ring wraps: the loops vectorise, and each
+    // channel's ring sees the same reads and writes in the same order as frame by frame.
+    auto* const* rings = dryDelay.getArrayOfWritePointers();
+    auto* const* delayed = dryScratch.getArrayOfWritePointers();
+
+    for (auto channel = 0; channel < numChannels; ++channel)
+    {
+        auto* const input = channels[channel];
+        auto* const ring = rings[channel];
+        auto* const output = delayed[channel];
+        auto position = dryWritePosition;
+
+        for (auto done = 0; done < numSamples;)
+        {
+            const auto run = juce::jmin (numSamples - done, dryDelayLength - position);
+
+            for (auto i = 0; i < run; ++i)
+            {
+                const auto sample = std::isfinite (input[done + i]) ? input[done + i] : 0.0f;
+                input[done + i] = sample;
+                output[done + i] = ring[position + i];
+                ring[position + i] = sample;
+            }
+
+            done += run;
+            position += run;
+
+            if (position == dryDelayLength)
+                position = 0;
+        }
+    }
+
+    dryWritePosition = (int) (((juce::int64) dryWritePosition + numSamples) % dryDelayLength);
+}
+
 void QuillonAudioProcessor::processSubBlock (juce::AudioBuffer<float>& piece, bool hostBypass)
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -220,27 +260,7 @@ void QuillonAudioProcessor::processSubBlock (juce::AudioBuffer<float>& piece, bo
     const auto numChannels = piece.getNumChannels();
     auto* const* channels = piece.getArrayOfWritePointers();
 
-    // A non-finite input sample would stay in the tape stage's filters and the level averages for
-    // good; it is taken as silence on both the processed and the dry path.
-    auto* const* rings = dryDelay.getArrayOfWritePointers();
-    auto* const* delayed = dryScratch.getArrayOfWritePointers();
-
-    for (auto i = 0; i < numSamples; ++i)
-    {
-        for (auto channel = 0; channel < numChannels; ++channel)
-        {
-            auto& sample = channels[channel][i];
-
-            if (! std::isfinite (sample))
-                sample = 0.0f;
-
-            delayed[channel][i] = rings[channel][dryWritePosition];
-            rings[channel][dryWritePosition] = sample;
-        }
-
-        if (++dryWritePosition >= dryDelayLength)
-            dryWritePosition = 0;
-    }
+    captureDry (channels, numChannels, numSamples);
 
     SaturationEngine::Snapshot snapshot;
     snapshot.drive = valueOf (driveValue) / 100.0f;
@@ -267,6 +287,8 @@ void QuillonAudioProcessor::processSubBlock (juce::AudioBuffer<float>& piece, bo
 
     if (! bypassRamp.isSmoothing() && bypassRamp.getCurrentValue() <= 0.0f)
         return;
+
+    auto* const* delayed = dryScratch.getArrayOfWritePointers();
 
     for (auto i = 0; i < numSamples; ++i)
     {

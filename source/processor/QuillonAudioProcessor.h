@@ -58,6 +58,7 @@ public:
 private:
     void processInBlocks (juce::AudioBuffer<float>& buffer, bool hostBypass);
     void processSubBlock (juce::AudioBuffer<float>& piece, bool hostBypass);
+    void captureDry (float* const* channels, int numChannels, int numSamples);
 
     // Looked up once in the constructor; the audio thread never searches parameters by name.
     std::atomic<float>* driveValue = nullptr;

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the benchmark programs share: the signal, the host blocks it is handed over in, and the bare
+// 8x oversampling round trip the engine is measured against.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include <juce_dsp/juce_dsp.h>
+
+namespace quillon_benchmark
+{
+constexpr int hostBlock = 512;
+constexpr int seconds = 10;
+
+/** Ten seconds of stereo white noise at half scale, the same at every call for a rate. */
+inline juce::AudioBuffer<float> makeNoise (double rate)
+{
+    const auto samples = (int) (rate * seconds);
+    juce::AudioBuffer<float> b (2, samples);
+    juce::Random random (7);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < samples; ++i)
+            b.setSample (ch, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
+
+    return b;
+}
+
+/** Milliseconds that `process` takes over the whole signal, handed over in host blocks. */
+template <typename Process>
+double timeInHostBlocks (juce::AudioBuffer<float>& signal, Process&& process)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const auto start = std::chrono::steady_clock::now();
+
+    for (int offset = 0; offset < signal.getNumSamples(); offset += hostBlock)
+    {
+        const auto n = juce::jmin (hostBlock, signal.getNumSamples() - offset);
+        juce::AudioBuffer<float> piece (signal.getArrayOfWritePointers(), 2, offset, n);
+        process (piece);
+    }
+
+    benchmark::DoNotOptimize (signal.getReadPointer (0));
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+/** A stereo 8x up and down round trip through juce::dsp::Oversampling with the engine's settings
+    (three half-band equiripple FIR stages, maximum quality, integer latency). */
+class OversamplingRoundTrip
+{
+public:
+    OversamplingRoundTrip() { oversampler.initProcessing (hostBlock); }
+
+    void operator() (juce::AudioBuffer<float>& piece)
+    {
+        juce::dsp::AudioBlock<float> block (piece);
+        oversampler.processSamplesUp (block);
+        oversampler.processSamplesDown (block);
+    }
+
+private:
+    juce::dsp::Oversampling<float> oversampler { 2, 3, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true };
+};
+} // namespace quillon_benchmark
