@@ -61,5 +61,5 @@ set (QUILLON_VST3_BUNDLE "$<TARGET_FILE_DIR:Quillon_VST3>/../../../Quillon.vst3"
 # registers: about 2 % more instructions per sample. Only the code changes, never the arithmetic (no
 # contraction of multiply-adds either way).
 if (NOT MSVC)
-    set_source_files_properties (${QUILLON_ENGINE_SOURCES} PROPERTIES COMPILE_OPTIONS -fno-lto)
+    set_property (SOURCE ${QUILLON_ENGINE_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -fno-lto)
 endif()
