@@ -33,6 +33,23 @@ namespace
         return parts.joinIntoString (" ");
     }
 
+    // A hint just too wide for the strip with the fonts as this platform measures them (text is
+    // drawn through another renderer on Windows): the first description length that shrinks it.
+    juce::String aLittleTooWideHint()
+    {
+        juce::String text;
+
+        for (int words = 1; words <= 100; ++words)
+        {
+            text = "WINDOW" + ql::ui::Surface::hintSeparator() + longDescription (words);
+
+            if (expectedStripRow (text).shrink < 0.99f)
+                break;
+        }
+
+        return text;
+    }
+
     // How much the text in the area brightens the plate: the sum over its pixels.
     double inkLight (const juce::Image& image, juce::Rectangle<int> area)
     {
@@ -85,7 +102,7 @@ TEST_F (SurfacePainting, TheStripLaysOutTitleGapAndDescription)
         { "long title", "A TITLE AS LONG AS A WHOLE LINE OF WORDS" + ql::ui::Surface::hintSeparator() + "and a short description", 1.0f, 1.0f },
         { "no dash", "a hint without a dash, drawn whole", 1.0f, 1.0f },
         { "dash first", dash + " a hint that begins with its dash", 1.0f, 1.0f },
-        { "a little too wide", "WINDOW" + ql::ui::Surface::hintSeparator() + longDescription (19), 0.83f, 0.95f },
+        { "a little too wide", aLittleTooWideHint(), 0.83f, 0.99f },
         { "far too wide", "WINDOW" + ql::ui::Surface::hintSeparator() + longDescription (40), 0.82f, 0.82f },
     };
 
