@@ -36,3 +36,9 @@ quillon_install_dependencies()
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
+
+# ccache keys on paths relative to the checkout, so clones in other folders and the build folders of
+# one clone share their cache entries (debug information may then name the folder that first
+# compiled a file).
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
