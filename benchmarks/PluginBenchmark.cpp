@@ -150,10 +150,14 @@ BENCHMARK (pluginAgainstEngine)->Arg (44100)->Arg (48000)->Arg (96000)->Unit (be
 
 int main (int argc, char** argv)
 {
+#if ! JUCE_WINDOWS
     // The plug-in creates its preset folder under HOME; it goes into a temporary folder, not the user's.
+    // (Windows has it under the user's application data, which no variable moves: run the Windows
+    // build in a Wine prefix of its own.)
     char homeTemplate[] = "/tmp/quillon-benchmark-home-XXXXXX";
     if (const char* home = ::mkdtemp (homeTemplate))
         ::setenv ("HOME", home, 1);
+#endif
 
     benchmark::Initialize (&argc, argv);
 
@@ -189,6 +193,8 @@ int main (int argc, char** argv)
                      f.engineMs / f.oversamplingMs);
 
     benchmark::Shutdown();
+#if ! JUCE_WINDOWS
     juce::File (homeTemplate).deleteRecursively();
+#endif
     return loadFailed ? 1 : 0;
 }

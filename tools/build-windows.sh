@@ -6,8 +6,9 @@
 #
 #   bash tools/build-windows.sh [BUILD_DIR]
 #
-# Debian has no mingw-w64 builds of libpng, libjpeg and GoogleTest: they are built once, static,
-# from Debian's own sources into BUILD_DIR/windows-deps. QUILLON_LINUX_BUILD (a folder holding the
+# Debian has no mingw-w64 builds of libpng, libjpeg, GoogleTest and Google Benchmark: they are built
+# once, static, from Debian's own sources into BUILD_DIR/windows-deps. The benchmark programs are
+# built too (never run as tests; the README says how to run them under Wine). QUILLON_LINUX_BUILD (a folder holding the
 # Linux build's quillon-host and bundle) adds the test that compares the two builds' renders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +33,11 @@ png_source=libpng1.6
 png_upstream=1.6.39
 jpeg_source=libjpeg-turbo
 jpeg_upstream=2.1.5
+# Google Benchmark: the upstream version of the installed libbenchmark-dev, so that both builds
+# time with the same library.
+benchmark_source=benchmark
+benchmark_upstream=$(dpkg-query -W -f='${Version}' libbenchmark-dev | sed -E 's/^[0-9]+://; s/-[^-]*$//')
+[ -n "$benchmark_upstream" ] || { echo "libbenchmark-dev is not installed" >&2; exit 1; }
 
 # apt-get with a private list of source packages, derived from the machine's own apt sources with
 # every entry turned into its deb-src twin; the machine's apt configuration stays as it is.
@@ -97,9 +103,9 @@ cross_cmake()
 
 build_dependencies()
 {
-    local stamp=$prefix/.built-$png_upstream-$jpeg_upstream-2
+    local stamp=$prefix/.built-$png_upstream-$jpeg_upstream-$benchmark_upstream-3
     [ -f "$stamp" ] && return 0
-    echo "Building libpng $png_upstream, libjpeg-turbo $jpeg_upstream and GoogleTest for Windows"
+    echo "Building libpng $png_upstream, libjpeg-turbo $jpeg_upstream, GoogleTest and Google Benchmark $benchmark_upstream for Windows"
     rm -rf "$prefix"
     mkdir -p "$work" "$prefix/include" "$prefix/licences"
 
@@ -128,6 +134,13 @@ build_dependencies()
     cross_cmake -S /usr/src/googletest -B "$work/googletest-build" -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON
     cmake --build "$work/googletest-build" --parallel "$jobs" --target install
 
+    fetch_source "$benchmark_source" "$benchmark_upstream" "$work/benchmark"
+    # The version as Debian's rules pass it (the sources carry no git tags).
+    cross_cmake -S "$work/benchmark" -B "$work/benchmark-build" -DGIT_VERSION="$benchmark_upstream" -DBUILD_SHARED_LIBS=OFF \
+        -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF \
+        -DBENCHMARK_ENABLE_LTO=OFF -DBENCHMARK_ENABLE_DOXYGEN=OFF -DBENCHMARK_INSTALL_DOCS=OFF
+    cmake --build "$work/benchmark-build" --parallel "$jobs" --target install
+
     touch "$stamp"
 }
 
@@ -149,7 +162,7 @@ if [ -n "${QUILLON_LINUX_BUILD:-}" ]; then
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DQUILLON_WINDOWS_PREFIX="$prefix" -DQUILLON_BUILD_BENCHMARKS=OFF "${header_options[@]}" "${linux_build_option[@]}"
+    -DQUILLON_WINDOWS_PREFIX="$prefix" -DQUILLON_BUILD_BENCHMARKS=ON "${header_options[@]}" "${linux_build_option[@]}"
 # Linking a test program lists its tests under Wine, which needs a display for JUCE's windows.
 xvfb-run -a -s "-screen 0 1920x1200x24" cmake --build "$build" --parallel "$jobs"
 

@@ -13,7 +13,7 @@ QUILLON_PACKAGES=(
     clang-14 libclang-rt-14-dev)
 
 # The Windows cross-build (tools/build-windows.sh) and its tests under Wine; dpkg-dev unpacks the
-# Debian source packages of the image libraries built for Windows.
+# Debian source packages of the libraries built for Windows (the image libraries, Google Benchmark).
 QUILLON_WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev mingw-w64-tools
     wine wine64 dpkg-dev)
