@@ -4,8 +4,8 @@
 
 namespace ql::ui
 {
-Key::Key (Spec specToUse, std::function<void()> onClickToUse)
-    : onClick (std::move (onClickToUse)), spec (std::move (specToUse))
+Key::Key (Design designToUse, std::function<void()> onClickToUse)
+    : onClick (std::move (onClickToUse)), design (std::move (designToUse))
 {
     setOpaque (true);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -36,7 +36,7 @@ int Key::getStateCode() const noexcept
     if (pressed)
         return down;
 
-    return spec.latching && on ? latched : up;
+    return design.latching && on ? latched : up;
 }
 
 void Key::mouseEnter (const juce::MouseEvent&)
@@ -85,19 +85,19 @@ void Key::paint (juce::Graphics& g)
     // The face and caption rectangles are in the parent's coordinates, as the key's own bounds are.
     const auto offset = -getPosition().toFloat();
 
-    drawImageStretched (g, getSkinFor (this).getKeyImage (spec.id, getStateCode()), spec.face + offset, 1.0f);
+    drawImageStretched (g, getSkinFor (this).getKeyImage (design.id, getStateCode()), design.face + offset, 1.0f);
 
-    if (spec.caption.isEmpty())
+    if (design.caption.isEmpty())
         return;
 
-    const auto lit = ! dimmed && ! (spec.latching && ! on && ! pressed);
-    const auto glow = lit && (pressed || (spec.latching && on));
-    auto area = spec.captionArea + offset;
+    const auto lit = ! dimmed && ! (design.latching && ! on && ! pressed);
+    const auto glow = lit && (pressed || (design.latching && on));
+    auto area = design.captionArea + offset;
 
     if (pressed)
         area.translate (0.0f, 1.0f);
 
-    g.setFont (withKerning (mediumFont (spec.fontHeight), spec.kerning));
-    drawTextWithGlow (g, spec.caption, area, juce::Justification::centred, lit ? palette::textBright : palette::textDim, glow);
+    g.setFont (withKerning (mediumFont (design.fontHeight), design.kerning));
+    drawTextWithGlow (g, design.caption, area, juce::Justification::centred, lit ? palette::textBright : palette::textDim, glow);
 }
 } // namespace ql::ui

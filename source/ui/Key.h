@@ -14,7 +14,7 @@ class Key : public juce::Component,
             public HintSource
 {
 public:
-    struct Spec
+    struct Design
     {
         juce::String id; // selects the face images in the skin
         juce::Rectangle<float> face; // in the parent's (design) coordinates
@@ -33,7 +33,7 @@ public:
         down = 2
     };
 
-    Key (Spec spec, std::function<void()> onClick);
+    Key (Design design, std::function<void()> onClick);
     ~Key() override;
 
     void setOn (bool shouldBeOn);
@@ -42,7 +42,7 @@ public:
     bool isOn() const noexcept { return on; }
     bool isPressed() const noexcept { return pressed; }
     bool isDimmed() const noexcept { return dimmed; }
-    const Spec& getSpec() const noexcept { return spec; }
+    const Design& getDesign() const noexcept { return design; }
 
     // The face that paint draws for the current state.
     int getStateCode() const noexcept;
@@ -60,7 +60,7 @@ public:
     std::function<void()> onClick;
 
 private:
-    Spec spec;
+    Design design;
     bool on = false;
     bool pressed = false;
     bool dimmed = false;

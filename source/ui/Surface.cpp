@@ -82,17 +82,17 @@ juce::String Surface::hintSeparator()
 
 //==============================================================================
 Key& Surface::addKey (std::unique_ptr<Key>& slot,
-                      Key::Spec spec,
+                      Key::Design design,
                       juce::String hintText_,
                       std::function<void()> onClick,
                       juce::Rectangle<float> ledArea)
 {
-    auto bounds = spec.face;
+    auto bounds = design.face;
 
     if (ledArea.getWidth() > 0.0f && ledArea.getHeight() > 0.0f)
         bounds = bounds.isEmpty() ? ledArea : bounds.getUnion (ledArea);
 
-    slot = std::make_unique<Key> (std::move (spec), std::move (onClick));
+    slot = std::make_unique<Key> (std::move (design), std::move (onClick));
     auto& key = *slot;
     key.hint = std::move (hintText_);
     key.onHint = hintSetter;
@@ -107,7 +107,7 @@ Key& Surface::addKey (std::unique_ptr<Key>& slot,
 struct Surface::PlainKey
 {
     std::unique_ptr<Key>& slot;
-    Key::Spec spec;
+    Key::Design design;
     const char* title;
     const char* description;
     std::function<void()> onClick;
@@ -116,7 +116,7 @@ struct Surface::PlainKey
 void Surface::addPlainKeys (std::initializer_list<PlainKey> keys)
 {
     for (const auto& key : keys)
-        addKey (key.slot, key.spec, hint (key.title, key.description), key.onClick, {});
+        addKey (key.slot, key.design, hint (key.title, key.description), key.onClick, {});
 }
 
 void Surface::buildHeader()

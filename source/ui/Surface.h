@@ -90,7 +90,7 @@ private:
     void buildHeader();
     void buildControls();
     Key& addKey (std::unique_ptr<Key>& slot,
-                 Key::Spec spec,
+                 Key::Design design,
                  juce::String hint,
                  std::function<void()> onClick,
                  juce::Rectangle<float> ledArea);

@@ -14,24 +14,24 @@ namespace
 const juce::String enDash = juce::String::fromUTF8 ("\xe2\x80\x93");
 
 // A key laid out like AUTO GAIN, at its place on the surface.
-ql::ui::Key::Spec autoGainSpec (juce::String id = "autogain")
+ql::ui::Key::Design autoGainDesign (juce::String id = "autogain")
 {
     return { std::move (id), { 328.0f, 131.0f, 271.0f, 71.0f }, { 330.0f, 134.0f, 260.0f, 62.0f }, "AUTOGAIN", 19.14f, 0.049f, true };
 }
 
 struct KeyFixture : public ::testing::Test
 {
-    void makeKey (ql::ui::Key::Spec spec)
+    void makeKey (ql::ui::Key::Design design)
     {
-        const auto bounds = spec.face.toNearestInt();
-        key = std::make_unique<ql::ui::Key> (std::move (spec), [this]
+        const auto bounds = design.face.toNearestInt();
+        key = std::make_unique<ql::ui::Key> (std::move (design), [this]
                                              { events.add ("click"); });
         key->setBounds (bounds);
         key->onPressedChange = [this]
         { events.add (key->isPressed() ? "pressed" : "released"); };
     }
 
-    void SetUp() override { makeKey (autoGainSpec()); }
+    void SetUp() override { makeKey (autoGainDesign()); }
 
     juce::Point<float> inside { 100.0f, 30.0f };
     std::unique_ptr<ql::ui::Key> key;
@@ -122,7 +122,7 @@ TEST_F (KeyFixture, ADoubleClickClicksTwiceAndTheKeyNeverLatchesItself)
 
 TEST_F (KeyFixture, EmptyCallbacksAreSkipped)
 {
-    ql::ui::Key bare (autoGainSpec(), {});
+    ql::ui::Key bare (autoGainDesign(), {});
     bare.setBounds (0, 0, 50, 50);
     bare.mouseEnter (mouseAt (bare, { 5.0f, 5.0f }));
     bare.mouseDown (mouseAt (bare, { 5.0f, 5.0f }));
@@ -141,9 +141,9 @@ TEST_F (KeyFixture, TheFaceFollowsPressAndLatch)
     key->mouseUp (mouseAt (*key, inside));
     EXPECT_EQ (key->getStateCode(), ql::ui::Key::latched);
 
-    auto spec = autoGainSpec ("save");
-    spec.latching = false;
-    makeKey (spec);
+    auto design = autoGainDesign ("save");
+    design.latching = false;
+    makeKey (design);
     key->setOn (true);
     EXPECT_EQ (key->getStateCode(), ql::ui::Key::up) << "a key that does not latch never shows latched";
 }
@@ -152,7 +152,7 @@ TEST_F (KeyFixture, SettingsOfTheConstructor)
 {
     EXPECT_TRUE (key->isOpaque());
     EXPECT_EQ (key->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
-    EXPECT_EQ (key->getSpec().caption, "AUTOGAIN");
+    EXPECT_EQ (key->getDesign().caption, "AUTOGAIN");
     EXPECT_FALSE (key->isOn() || key->isPressed() || key->isDimmed());
 }
 
@@ -183,17 +183,17 @@ TEST_P (KeyCaptionTest, CaptionColourGlowAndPlace)
 {
     const auto& c = GetParam();
 
-    auto spec = autoGainSpec ("noFaceForThisKey");
-    spec.latching = c.latching;
+    auto design = autoGainDesign ("noFaceForThisKey");
+    design.latching = c.latching;
 
     // The reference: latching, off, not pressed: dim and without glow.
-    makeKey (spec);
+    makeKey (design);
     key->setDimmed (true);
     const auto plate = renderPlate (*key);
     const auto plainArea = differingArea (render (*key), plate);
     ASSERT_FALSE (plainArea.isEmpty());
 
-    makeKey (spec);
+    makeKey (design);
     key->setOn (c.on);
     key->setDimmed (c.dimmed);
 
@@ -234,9 +234,9 @@ INSTANTIATE_TEST_SUITE_P (Looks, KeyCaptionTest, ::testing::ValuesIn (captionLoo
 
 TEST_F (KeyFixture, AKeyWithoutCaptionDrawsOnlyItsFace)
 {
-    auto spec = autoGainSpec ("noFaceForThisKey");
-    spec.caption = {};
-    makeKey (spec);
+    auto design = autoGainDesign ("noFaceForThisKey");
+    design.caption = {};
+    makeKey (design);
     key->setOn (true);
     key->mouseDown (mouseAt (*key, inside));
     EXPECT_TRUE (sameImage (render (*key), renderPlate (*key)));
@@ -251,8 +251,8 @@ juce::Image expectedFace (const ql::ui::Key& key, bool vintage, int state)
     auto image = renderPlate (key);
     juce::Graphics g (image);
     ql::ui::drawImageStretched (g,
-                                ql::ui::getSkin (vintage).getKeyImage (key.getSpec().id, state),
-                                key.getSpec().face - key.getPosition().toFloat(),
+                                ql::ui::getSkin (vintage).getKeyImage (key.getDesign().id, state),
+                                key.getDesign().face - key.getPosition().toFloat(),
                                 1.0f);
     return image;
 }
@@ -267,9 +267,9 @@ TEST_F (KeyFixture, EachStateShowsItsFaceInBothFinishes)
         surface.setBounds (0, 0, 1200, 800);
         surface.getProperties().set ("qlVintageFinish", vintage);
 
-        auto spec = autoGainSpec();
-        spec.caption = {};
-        makeKey (spec);
+        auto design = autoGainDesign();
+        design.caption = {};
+        makeKey (design);
         surface.addChildComponent (*key);
 
         const auto upImage = render (*key);

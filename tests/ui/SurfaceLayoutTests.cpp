@@ -106,7 +106,7 @@ namespace
                     break;
                 case Kind::key:
                     ASSERT_NE (dynamic_cast<ql::ui::Key*> (child), nullptr);
-                    EXPECT_EQ (dynamic_cast<ql::ui::Key*> (child)->getSpec().id, expected.name);
+                    EXPECT_EQ (dynamic_cast<ql::ui::Key*> (child)->getDesign().id, expected.name);
                     break;
                 case Kind::knob:
                     ASSERT_NE (dynamic_cast<ql::ui::Knob*> (child), nullptr);
@@ -128,7 +128,7 @@ namespace
     {
         for (auto* child : surface.getChildren())
             if (auto* key = dynamic_cast<ql::ui::Key*> (child))
-                if (key->getSpec().id == id)
+                if (key->getDesign().id == id)
                     return key;
 
         return nullptr;
@@ -167,8 +167,8 @@ TEST_F (SurfaceLayout, KeysCarryTheirCaptionsLatchingAndHints)
         SCOPED_TRACE (expected.id);
         auto* key = findKey (surface(), expected.id);
         ASSERT_NE (key, nullptr);
-        EXPECT_EQ (key->getSpec().caption, expected.caption);
-        EXPECT_EQ (key->getSpec().latching, expected.latching);
+        EXPECT_EQ (key->getDesign().caption, expected.caption);
+        EXPECT_EQ (key->getDesign().latching, expected.latching);
         EXPECT_EQ (key->hint, withDash (expected.hint));
         EXPECT_TRUE ((bool) key->onHint);
         EXPECT_TRUE ((bool) key->onPressedChange);
