@@ -1,13 +1,16 @@
 #pragma once
 
 // What the benchmark programs share: the signal, the host blocks it is handed over in, and the bare
-// 8x oversampling round trip the engine is measured against.
+// 8x oversampling round trips: the framework's, which the engine is measured against, and the
+// engine's own.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include <juce_dsp/juce_dsp.h>
+
+#include "processor/engine/HalfBandOversampler.h"
 
 namespace quillon_benchmark
 {
@@ -62,5 +65,22 @@ public:
 
 private:
     juce::dsp::Oversampling<float> oversampler { 2, 3, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true };
+};
+
+/** The same round trip through the engine's own oversampler, which gives the same samples. */
+class EngineOversamplerRoundTrip
+{
+public:
+    EngineOversamplerRoundTrip() { oversampler.initProcessing (hostBlock); }
+
+    void operator() (juce::AudioBuffer<float>& piece)
+    {
+        juce::dsp::AudioBlock<float> block (piece);
+        oversampler.processSamplesUp (block);
+        oversampler.processSamplesDown (block);
+    }
+
+private:
+    HalfBandOversampler oversampler { 2 };
 };
 } // namespace quillon_benchmark

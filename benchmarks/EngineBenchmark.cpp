@@ -1,6 +1,8 @@
-// The engine on ten seconds of stereo noise against a bare 8x oversampling round trip with the same
-// oversampler settings, on the same signal in the same host blocks. The two alternate within each
-// repetition so that both see the same machine load; the fastest of each is compared.
+// The engine on ten seconds of stereo noise against a bare 8x round trip through the framework's
+// oversampler with the engine's settings, on the same signal in the same host blocks; beside them the
+// same round trip through the engine's own oversampler, which gives the same samples. The three
+// alternate within each repetition so that all see the same machine load; the fastest of each is
+// compared.
 
 #include "BenchmarkSupport.h"
 
@@ -18,7 +20,7 @@ constexpr int rounds = 7;
 
 struct Figures
 {
-    double engineMs, oversamplingMs;
+    double engineMs, oversamplingMs, ownOversamplingMs;
 };
 
 std::map<int, Figures> results;
@@ -34,15 +36,17 @@ void engineAgainstOversampling (benchmark::State& state)
     const SaturationEngine::Snapshot defaults;
 
     OversamplingRoundTrip roundTrip;
+    EngineOversamplerRoundTrip ownRoundTrip;
 
     const auto tape = [&] (juce::AudioBuffer<float>& piece)
     { engine.process (piece, defaults); };
 
     // one untimed round of each first, so that neither pays for the first touch of its memory
     timeInHostBlocks (work, roundTrip);
+    timeInHostBlocks (work, ownRoundTrip);
     timeInHostBlocks (work, tape);
 
-    Figures best { 1.0e30, 1.0e30 };
+    Figures best { 1.0e30, 1.0e30, 1.0e30 };
 
     for (auto _ : state)
     {
@@ -50,14 +54,18 @@ void engineAgainstOversampling (benchmark::State& state)
         const auto o = timeInHostBlocks (work, roundTrip);
 
         work.makeCopyOf (noise);
+        const auto own = timeInHostBlocks (work, ownRoundTrip);
+
+        work.makeCopyOf (noise);
         const auto e = timeInHostBlocks (work, tape);
 
         state.SetIterationTime (e / 1000.0);
-        best = { std::min (best.engineMs, e), std::min (best.oversamplingMs, o) };
+        best = { std::min (best.engineMs, e), std::min (best.oversamplingMs, o), std::min (best.ownOversamplingMs, own) };
     }
 
     state.counters["engine_ms"] = best.engineMs;
     state.counters["oversampling_ms"] = best.oversamplingMs;
+    state.counters["own_oversampling_ms"] = best.ownOversamplingMs;
     state.counters["ratio"] = best.engineMs / best.oversamplingMs;
     results[rate] = best;
 }
@@ -75,10 +83,17 @@ int main (int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
 
     std::printf ("\nFastest of %d rounds, %d s of stereo noise in host blocks of %d, engine at its defaults:\n\n", rounds, seconds, hostBlock);
-    std::printf ("| rate | engine | bare 8x oversampling round trip | ratio |\n|---|---|---|---|\n");
+    std::printf ("| rate | engine | bare 8x oversampling round trip | ratio | the engine's own round trip | its share of the framework's |\n");
+    std::printf ("|---|---|---|---|---|---|\n");
 
     for (const auto& [rate, f] : results)
-        std::printf ("| %.1f kHz | %.0f ms | %.0f ms | %.2f |\n", rate / 1000.0, f.engineMs, f.oversamplingMs, f.engineMs / f.oversamplingMs);
+        std::printf ("| %.1f kHz | %.0f ms | %.0f ms | %.2f | %.0f ms | %.2f |\n",
+                     rate / 1000.0,
+                     f.engineMs,
+                     f.oversamplingMs,
+                     f.engineMs / f.oversamplingMs,
+                     f.ownOversamplingMs,
+                     f.ownOversamplingMs / f.oversamplingMs);
 
     benchmark::Shutdown();
     return 0;

@@ -5,7 +5,6 @@
 namespace
 {
 constexpr int controlInterval = 16;
-constexpr int oversamplingExponent = 3;
 
 // Far above any real signal, far below where the oversampler's single-precision sums could overflow.
 constexpr float inputLimit = 1.0e4f;
@@ -38,12 +37,8 @@ void SaturationEngine::prepare (double newSampleRate, int maximumBlockSize, int 
     stages.assign ((size_t) numChannels, SaturationStage {});
     wowFlutter.prepare (sampleRate, numChannels);
 
-    oversampler = std::make_unique<juce::dsp::Oversampling<float>> ((size_t) numChannels,
-                                                                    (size_t) oversamplingExponent,
-                                                                    juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
-                                                                    true,
-                                                                    true);
-    oversampler->initProcessing ((size_t) controlBlockSize);
+    oversampler = std::make_unique<HalfBandOversampler> (numChannels);
+    oversampler->initProcessing (controlBlockSize);
     oversamplingLatency = juce::roundToInt (oversampler->getLatencyInSamples());
 
     const auto oversampledRate = (double) oversampler->getOversamplingFactor() * sampleRate;
@@ -213,7 +208,7 @@ void SaturationEngine::captureReference (const juce::AudioBuffer<float>& chunk, 
 
 void SaturationEngine::runTapeStages (juce::dsp::AudioBlock<float>& oversampled, int c)
 {
-    // the oversampler hands back all its prepared channels; only the chunk's own are live
+    // the oversampler hands back the chunk's own channels, eight times as long
     const auto length = (int) oversampled.getNumSamples();
 
     if (c == 2)

@@ -6,6 +6,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "processor/engine/HalfBandOversampler.h"
 #include "processor/engine/SaturationStage.h"
 #include "processor/engine/WowFlutter.h"
 
@@ -65,7 +66,7 @@ private:
 
     std::vector<SaturationStage> stages;
     WowFlutter wowFlutter;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    std::unique_ptr<HalfBandOversampler> oversampler;
     int oversamplingLatency = 0;
     juce::AudioBuffer<float> referenceBlock;
     juce::AudioBuffer<float> referenceDelay;

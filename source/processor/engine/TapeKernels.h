@@ -2,7 +2,8 @@
 
 #include <xsimd/xsimd.hpp>
 
-/** The tape stage's transcendentals (TapeMath.h) over arrays of doubles, on xsimd's vector types.
+/** The engine's vector kernels, on xsimd's vector types: the tape stage's transcendentals
+    (TapeMath.h) over arrays of doubles and the oversampler's half-band sums over arrays of floats.
     They are built once for each instruction set in `Paths` (each in a translation unit of its own,
     compiled for that set) and picked at run time for the processor at hand. No build contracts
     multiplications and additions into fused ones, so every path gives the same results.
@@ -34,4 +35,25 @@ extern template void Apply::operator()<xsimd::avx2> (xsimd::avx2, Function, doub
 
 /** The functions on the best path this processor has; chosen once, when the library loads. */
 void apply (Function function, double* values, int n) noexcept;
+
+/** The float kernels work on whole groups of vectors: arrays are padded to a multiple of this. */
+constexpr int floatPadding = 16;
+
+/** The even-tap sum of a symmetric half-band filter whose taps[j] is its tap 2j:
+    sums[i] = sum for j = 0 .. numTaps - 1 of (x[i - span + j] + x[i - j]) * taps[j], added in the
+    order of j, starting from zero, for i = 0 .. n - 1 (n padded to `floatPadding`). x must be
+    readable from x[-span] to x[n + floatPadding - 1]. Every sum is the plain scalar sum, the
+    vectors only working on neighbouring sums at once.
+*/
+struct HalfBandSum
+{
+    template <class Arch>
+    void operator() (Arch, const float* x, const float* taps, int numTaps, int span, float* sums, int n) const noexcept;
+};
+
+extern template void HalfBandSum::operator()<xsimd::sse2> (xsimd::sse2, const float*, const float*, int, int, float*, int) const noexcept;
+extern template void HalfBandSum::operator()<xsimd::avx2> (xsimd::avx2, const float*, const float*, int, int, float*, int) const noexcept;
+
+/** HalfBandSum on the best path this processor has. */
+void halfBandSum (const float* x, const float* taps, int numTaps, int span, float* sums, int n) noexcept;
 } // namespace tape_kernels

@@ -4,15 +4,22 @@
 namespace tape_kernels
 {
 template void Apply::operator()<xsimd::sse2> (xsimd::sse2, Function, double*, int) const noexcept;
+template void HalfBandSum::operator()<xsimd::sse2> (xsimd::sse2, const float*, const float*, int, int, float*, int) const noexcept;
 
 namespace
 {
     // xsimd looks the processor up when the dispatcher is made: once, while the library loads
     auto best = xsimd::dispatch<Paths> (Apply {});
+    auto bestHalfBandSum = xsimd::dispatch<Paths> (HalfBandSum {});
 } // namespace
 
 void apply (Function function, double* values, int n) noexcept
 {
     best (function, values, n);
+}
+
+void halfBandSum (const float* x, const float* taps, int numTaps, int span, float* sums, int n) noexcept
+{
+    bestHalfBandSum (x, taps, numTaps, span, sums, n);
 }
 } // namespace tape_kernels
