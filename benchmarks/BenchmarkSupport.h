@@ -49,12 +49,17 @@ double timeInHostBlocks (juce::AudioBuffer<float>& signal, Process&& process)
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
 }
 
-/** A stereo 8x up and down round trip through juce::dsp::Oversampling with the engine's settings
-    (three half-band equiripple FIR stages, maximum quality, integer latency). */
-class OversamplingRoundTrip
+/** A stereo 8x up and down round trip through an oversampler, prepared for whole host blocks. */
+template <typename Oversampler>
+class RoundTrip
 {
 public:
-    OversamplingRoundTrip() { oversampler.initProcessing (hostBlock); }
+    template <typename... Arguments>
+    explicit RoundTrip (Arguments... arguments)
+        : oversampler (arguments...)
+    {
+        oversampler.initProcessing (hostBlock);
+    }
 
     void operator() (juce::AudioBuffer<float>& piece)
     {
@@ -64,23 +69,21 @@ public:
     }
 
 private:
-    juce::dsp::Oversampling<float> oversampler { 2, 3, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true };
+    Oversampler oversampler;
 };
 
-/** The same round trip through the engine's own oversampler, which gives the same samples. */
-class EngineOversamplerRoundTrip
+/** Through juce::dsp::Oversampling with the engine's settings (three half-band equiripple FIR
+    stages, maximum quality, integer latency). */
+struct OversamplingRoundTrip : RoundTrip<juce::dsp::Oversampling<float>>
 {
-public:
-    EngineOversamplerRoundTrip() { oversampler.initProcessing (hostBlock); }
+    OversamplingRoundTrip()
+        : RoundTrip (2, 3, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true) {}
+};
 
-    void operator() (juce::AudioBuffer<float>& piece)
-    {
-        juce::dsp::AudioBlock<float> block (piece);
-        oversampler.processSamplesUp (block);
-        oversampler.processSamplesDown (block);
-    }
-
-private:
-    HalfBandOversampler oversampler { 2 };
+/** Through the engine's own oversampler, which gives the same samples. */
+struct EngineOversamplerRoundTrip : RoundTrip<HalfBandOversampler>
+{
+    EngineOversamplerRoundTrip()
+        : RoundTrip (2) {}
 };
 } // namespace quillon_benchmark

@@ -35,8 +35,10 @@ void engineAgainstOversampling (benchmark::State& state)
     engine.prepare (rate, hostBlock, 2);
     const SaturationEngine::Snapshot defaults;
 
-    OversamplingRoundTrip roundTrip;
+    // Made before the framework's round trip: made after it, the framework's buffers land where
+    // they run 7 to 10 % slower on Linux, which flattered the ratio.
     EngineOversamplerRoundTrip ownRoundTrip;
+    OversamplingRoundTrip roundTrip;
 
     const auto tape = [&] (juce::AudioBuffer<float>& piece)
     { engine.process (piece, defaults); };

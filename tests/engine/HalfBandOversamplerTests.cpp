@@ -8,6 +8,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "processor/engine/HalfBandOversampler.h"
+#include "processor/engine/TapeKernels.h"
 
 // The engine's oversampler against the framework's with the same settings, run side by side on the
 // same chunks: every sample up and down must be the same float, bit for bit.
@@ -208,4 +209,50 @@ TEST (HalfBandOversampler, AnImpulseComesBackAfterTheLatency)
 
     EXPECT_EQ (peak, 65);
     EXPECT_GT (b.getSample (0, peak), 0.9f);
+}
+
+// Each instruction set's kernel must give every sum exactly as the plain scalar loop does, for any
+// count (the vectors run past it) and for the tap counts of the three stages' filters.
+TEST (HalfBandOversampler, EveryInstructionSetSumsAsTheScalarLoop)
+{
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+
+    for (int numTaps : { 1, 8, 15, 33 })
+        for (int n : { 1, 5, 16, 17, 64 })
+        {
+            const auto span = 2 * numTaps - 1;
+            std::vector<float> x ((size_t) (span + n + tape_kernels::floatPadding)), taps ((size_t) numTaps);
+
+            for (auto& v : x)
+                v = uniform (random);
+
+            for (auto& t : taps)
+                t = 0.3f * uniform (random);
+
+            const auto* current = x.data() + span;
+            std::vector<float> expected ((size_t) n);
+
+            for (int i = 0; i < n; ++i)
+            {
+                auto sum = 0.0f;
+
+                for (int j = 0; j < numTaps; ++j)
+                    sum += (current[i - span + j] + current[i - j]) * taps[(size_t) j];
+
+                expected[(size_t) i] = sum;
+            }
+
+            const auto check = [&] (auto arch, const char* name)
+            {
+                std::vector<float> sums ((size_t) (n + tape_kernels::floatPadding));
+                tape_kernels::HalfBandSum {}(arch, current, taps.data(), numTaps, span, sums.data(), n);
+                EXPECT_EQ (countDifferences (sums.data(), expected.data(), n), 0) << name << ", " << numTaps << " taps, " << n << " sums";
+            };
+
+            check (xsimd::sse2 {}, "SSE2");
+
+            if (xsimd::available_architectures().avx2)
+                check (xsimd::avx2 {}, "AVX2");
+        }
 }
