@@ -31,16 +31,16 @@ inline juce::AudioBuffer<float> makeNoise (double rate)
     return b;
 }
 
-/** Milliseconds that `process` takes over the whole signal, handed over in host blocks. */
+/** Milliseconds that `process` takes over the whole signal, handed over in blocks of this length. */
 template <typename Process>
-double timeInHostBlocks (juce::AudioBuffer<float>& signal, Process&& process)
+double timeInBlocks (juce::AudioBuffer<float>& signal, Process&& process, int blockLength = hostBlock)
 {
     const juce::ScopedNoDenormals noDenormals;
     const auto start = std::chrono::steady_clock::now();
 
-    for (int offset = 0; offset < signal.getNumSamples(); offset += hostBlock)
+    for (int offset = 0; offset < signal.getNumSamples(); offset += blockLength)
     {
-        const auto n = juce::jmin (hostBlock, signal.getNumSamples() - offset);
+        const auto n = juce::jmin (blockLength, signal.getNumSamples() - offset);
         juce::AudioBuffer<float> piece (signal.getArrayOfWritePointers(), 2, offset, n);
         process (piece);
     }

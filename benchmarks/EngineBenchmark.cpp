@@ -44,22 +44,22 @@ void engineAgainstOversampling (benchmark::State& state)
     { engine.process (piece, defaults); };
 
     // one untimed round of each first, so that neither pays for the first touch of its memory
-    timeInHostBlocks (work, roundTrip);
-    timeInHostBlocks (work, ownRoundTrip);
-    timeInHostBlocks (work, tape);
+    timeInBlocks (work, roundTrip);
+    timeInBlocks (work, ownRoundTrip);
+    timeInBlocks (work, tape);
 
     Figures best { 1.0e30, 1.0e30, 1.0e30 };
 
     for (auto _ : state)
     {
         work.makeCopyOf (noise);
-        const auto o = timeInHostBlocks (work, roundTrip);
+        const auto o = timeInBlocks (work, roundTrip);
 
         work.makeCopyOf (noise);
-        const auto own = timeInHostBlocks (work, ownRoundTrip);
+        const auto own = timeInBlocks (work, ownRoundTrip);
 
         work.makeCopyOf (noise);
-        const auto e = timeInHostBlocks (work, tape);
+        const auto e = timeInBlocks (work, tape);
 
         state.SetIterationTime (e / 1000.0);
         best = { std::min (best.engineMs, e), std::min (best.oversamplingMs, o), std::min (best.ownOversamplingMs, own) };

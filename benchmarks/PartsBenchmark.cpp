@@ -21,24 +21,6 @@ namespace
 constexpr int rounds = 7;
 constexpr int piece = 16; // the engine's control interval, the longest chunk it oversamples
 constexpr int rate = 48000;
-
-/** Milliseconds that `process` takes over the signal in pieces of the engine's chunk length. */
-template <typename Process>
-double timeInPieces (juce::AudioBuffer<float>& signal, Process&& process)
-{
-    const juce::ScopedNoDenormals noDenormals;
-    const auto start = std::chrono::steady_clock::now();
-
-    for (int offset = 0; offset < signal.getNumSamples(); offset += piece)
-    {
-        const auto n = juce::jmin (piece, signal.getNumSamples() - offset);
-        juce::AudioBuffer<float> chunk (signal.getArrayOfWritePointers(), 2, offset, n);
-        process (chunk);
-    }
-
-    benchmark::DoNotOptimize (signal.getReadPointer (0));
-    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-}
 } // namespace
 
 int main()
@@ -74,41 +56,40 @@ int main()
     EngineOversamplerRoundTrip ownRoundTrip;
     OversamplingRoundTrip roundTrip;
 
+    const auto wholeEngine = [&] (juce::AudioBuffer<float>& p)
+    { engine.process (p, defaults); };
+    const auto oversamplerAlone = [&] (juce::AudioBuffer<float>& p)
+    {
+        juce::dsp::AudioBlock<float> block (p);
+        oversampler.processSamplesUp (block);
+        oversampler.processSamplesDown (block);
+    };
+    const auto wowFlutterAlone = [&] (juce::AudioBuffer<float>& p)
+    { wowFlutter.process (p); };
+    const auto stagesAlone = [&] (juce::AudioBuffer<float>& p)
+    {
+        const auto n = HalfBandOversampler::factor * p.getNumSamples();
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                oversampled.setSample (ch, i, p.getSample (ch, i / HalfBandOversampler::factor));
+
+        SaturationStage::processPair (stages[0], stages[1], oversampled.getWritePointer (0), oversampled.getWritePointer (1), n);
+        p.copyFrom (0, 0, oversampled, 0, 0, p.getNumSamples());
+    };
+
     const char* names[] { "the framework's round trip, blocks of 512", "the engine, blocks of 512", "its oversampler", "wow and flutter", "the two tape stages" };
     std::vector<double> best (5, 1.0e30);
 
     for (int round = 0; round <= rounds; ++round)
     {
-        double spent[5];
-        work.makeCopyOf (noise);
-        spent[0] = timeInHostBlocks (work, roundTrip);
-        work.makeCopyOf (noise);
-        spent[1] = timeInHostBlocks (work, [&] (juce::AudioBuffer<float>& p)
-                                     { engine.process (p, defaults); });
-        work.makeCopyOf (noise);
-        spent[2] = timeInPieces (work,
-                                 [&] (juce::AudioBuffer<float>& p)
-                                 {
-                                     juce::dsp::AudioBlock<float> block (p);
-                                     oversampler.processSamplesUp (block);
-                                     oversampler.processSamplesDown (block);
-                                 });
-        work.makeCopyOf (noise);
-        spent[3] = timeInPieces (work, [&] (juce::AudioBuffer<float>& p)
-                                 { wowFlutter.process (p); });
-        work.makeCopyOf (noise);
-        spent[4] = timeInPieces (work,
-                                 [&] (juce::AudioBuffer<float>& p)
-                                 {
-                                     const auto n = HalfBandOversampler::factor * p.getNumSamples();
+        const auto timed = [&] (auto&& process, int blockLength)
+        {
+            work.makeCopyOf (noise);
+            return timeInBlocks (work, process, blockLength);
+        };
 
-                                     for (int ch = 0; ch < 2; ++ch)
-                                         for (int i = 0; i < n; ++i)
-                                             oversampled.setSample (ch, i, p.getSample (ch, i / HalfBandOversampler::factor));
-
-                                     SaturationStage::processPair (stages[0], stages[1], oversampled.getWritePointer (0), oversampled.getWritePointer (1), n);
-                                     p.copyFrom (0, 0, oversampled, 0, 0, p.getNumSamples());
-                                 });
+        const double spent[] { timed (roundTrip, hostBlock), timed (wholeEngine, hostBlock), timed (oversamplerAlone, piece), timed (wowFlutterAlone, piece), timed (stagesAlone, piece) };
 
         // the first round is untimed, so that none pays for the first touch of its memory
         if (round > 0)
