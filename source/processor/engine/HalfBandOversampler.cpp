@@ -65,12 +65,12 @@ HalfBandOversampler::HalfBandFilter HalfBandOversampler::design (float normalise
 
 void HalfBandOversampler::initProcessing (int maximumNumberOfSamplesBeforeOversampling)
 {
-    auto length = juce::jmax (1, maximumNumberOfSamplesBeforeOversampling);
+    maxInput = juce::jmax (1, maximumNumberOfSamplesBeforeOversampling);
+    auto length = maxInput; // at each stage's low rate
     const auto padding = tape_kernels::floatPadding;
 
     for (auto& stage : stages)
     {
-        stage.maxInput = length;
         const auto oddSpan = (int) stage.down.evenTaps.size();
 
         for (int ch = 0; ch < maxChannels; ++ch)
@@ -88,7 +88,7 @@ void HalfBandOversampler::initProcessing (int maximumNumberOfSamplesBeforeOversa
 
     sums.assign ((size_t) (length / 2 + padding), 0.0f);
 
-    delay.prepare ({ 0.0, (juce::uint32) maximumNumberOfSamplesBeforeOversampling, (juce::uint32) numChannels });
+    delay.prepare ({ 0.0, (juce::uint32) maxInput, (juce::uint32) numChannels });
     delay.setDelay (fractionalDelay);
 
     reset();
@@ -154,7 +154,7 @@ void HalfBandOversampler::downsample (Stage& stage, int channel, float* output, 
 juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& inputBlock) noexcept
 {
     const auto c = juce::jmin ((int) inputBlock.getNumChannels(), numChannels);
-    const auto m = juce::jmin ((int) inputBlock.getNumSamples(), stages[0].maxInput);
+    const auto m = juce::jmin ((int) inputBlock.getNumSamples(), maxInput);
 
     for (int ch = 0; ch < c; ++ch)
     {

@@ -61,7 +61,6 @@ private:
     struct Stage
     {
         HalfBandFilter up, down;
-        int maxInput = 0; // samples at the stage's low rate
 
         // per channel, each with its history in front of the current samples
         std::array<std::vector<float>, maxChannels> upHistory, downEven, downOdd;
@@ -73,6 +72,7 @@ private:
     void downsample (Stage& stage, int channel, float* output, int numSamples) noexcept;
 
     int numChannels;
+    int maxInput = 0; // samples per call at the base rate
     std::array<Stage, numStages> stages;
     std::vector<float> sums;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Thiran> delay { 8 };
