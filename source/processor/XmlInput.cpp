@@ -12,10 +12,15 @@ namespace
 // - a document type declaration ("<!DOCTYPE", "<!ENTITY") defines entities that expand into
 //   markup, without limit.
 // Comments and CDATA sections are fine anywhere, the XML declaration and other instructions
-// before the document element too.
+// before the document element too. Every "<" of the raw text is looked at, inside comments and
+// CDATA sections as well: a quoted value or an instruction can hold "<!--" or "<![CDATA[", so where
+// they end is not known short of parsing, and skipping them would hide from this scan what the
+// parser goes on to read. Refusing markup that only stands inside a comment loses nothing of ours.
 bool holdsMarkupTheParserMishandles (std::string_view text)
 {
-    bool insideDocumentElement = false;
+    // the document element begins at the first "<" that opens neither an instruction nor
+    // "<!" markup, or later
+    bool documentElementBegun = false;
 
     for (size_t i = 0; i + 1 < text.size(); ++i)
     {
@@ -24,32 +29,19 @@ bool holdsMarkupTheParserMishandles (std::string_view text)
 
         const auto rest = text.substr (i);
 
-        if (rest.compare (0, 4, "<!--") == 0)
+        if (rest[1] == '!')
         {
-            const auto end = text.find ("-->", i + 4);
-            if (end == std::string_view::npos)
-                return false; // unterminated: the parser stops there by itself
-            i = end + 2;
+            if (rest.compare (0, 4, "<!--") != 0 && rest.compare (0, 9, "<![CDATA[") != 0)
+                return true;
         }
-        else if (rest.compare (0, 9, "<![CDATA[") == 0)
+        else if (rest[1] == '?')
         {
-            const auto end = text.find ("]]>", i + 9);
-            if (end == std::string_view::npos)
-                return false;
-            i = end + 2;
-        }
-        else if (text[i + 1] == '!')
-        {
-            return true;
-        }
-        else if (text[i + 1] == '?')
-        {
-            if (insideDocumentElement)
+            if (documentElementBegun)
                 return true;
         }
         else
         {
-            insideDocumentElement = true;
+            documentElementBegun = true;
         }
     }
 
