@@ -8,8 +8,9 @@
 #
 # Debian has no mingw-w64 builds of libpng, libjpeg, GoogleTest and Google Benchmark: they are built
 # once, static, from Debian's own sources into BUILD_DIR/windows-deps. The benchmark programs are
-# built too (never run as tests; the README says how to run them under Wine). QUILLON_LINUX_BUILD (a folder holding the
-# Linux build's quillon-host and bundle) adds the test that compares the two builds' renders.
+# built too (never run as tests; docs/benchmarks.md says how to run them under Wine).
+# QUILLON_LINUX_BUILD (a folder holding the Linux build's quillon-host and bundle) adds the test that
+# compares the two builds' renders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$(pwd)
@@ -164,7 +165,7 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DQUILLON_WINDOWS_PREFIX="$prefix" -DQUILLON_BUILD_BENCHMARKS=ON "${header_options[@]}" "${linux_build_option[@]}"
 # Linking a test program lists its tests under Wine, which needs a display for JUCE's windows.
-xvfb-run -a -s "-screen 0 1920x1200x24" cmake --build "$build" --parallel "$jobs"
+quillon_xvfb_run cmake --build "$build" --parallel "$jobs"
 
 # The bundle JUCE made, and a check that the module needs nothing but Windows' own DLLs.
 bundle=$build/Quillon_artefacts/Release/VST3/Quillon.vst3

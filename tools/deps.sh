@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need (run as root, or with sudo).
-# Sourced by install.sh and run-tests.sh; does nothing when everything is already there.
+# Sourced by install.sh, run-tests.sh and build-windows.sh; does nothing when everything is already
+# there.
 set -euo pipefail
 
 QUILLON_PACKAGES=(
@@ -42,3 +43,13 @@ quillon_install_dependencies()
 # compiled a file).
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+
+# Runs a command under a virtual X server of its own. Xvfb normally resets when its last client
+# leaves, and the reset drops every connection that is still being set up: a program that connects
+# just as the last other one exits is refused, or killed by SIGPIPE when it writes its greeting.
+# Under CTest, test programs connect and exit all the time (and one that holds the display lock
+# hands it to the next just before it exits), so this server never resets.
+quillon_xvfb_run()
+{
+    xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" "$@"
+}

@@ -28,8 +28,7 @@ run_ctest()
 {
     local folder=$1
     shift
-    xvfb-run -a -s "-screen 0 1920x1200x24" \
-        ctest --test-dir "$folder" --output-on-failure --parallel "$jobs" --timeout 900 "$@" | tee "$summary"
+    quillon_xvfb_run ctest --test-dir "$folder" --output-on-failure --parallel "$jobs" --timeout 900 "$@" | tee "$summary"
     local total
     total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$summary" | tail -n 1)
     passed=$((passed + ${total:-0}))
@@ -66,7 +65,7 @@ for name in $stages; do
                 -DQUILLON_BUILD_TOOLS=OFF -DQUILLON_BUILD_PLUGIN=OFF
             cmake --build build-tsan --parallel "$jobs" --target ui_EditorTests
             TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tools/sanitizers/tsan.supp" \
-                xvfb-run -a -s "-screen 0 1920x1200x24" build-tsan/tests/ui/ui_EditorTests \
+                quillon_xvfb_run build-tsan/tests/ui/ui_EditorTests \
                     --gtest_filter='Editor.OpensAndClosesRepeatedlyWhileTheAudioThreadRuns'
             passed=$((passed + 1))
             ;;
