@@ -10,6 +10,8 @@
 #                                         now goes to the processor in pieces of that size
 #   juce-vst3-channel-mapping-copy.patch  the channel mapping was copied (and so allocated) on the
 #                                         audio thread for every block
+#   juce-vst3-factory-per-call.patch      GetPluginFactory handed out one shared factory with another
+#                                         reference; each call now makes a factory of its own
 # The system's JUCE stays untouched: the wrapper's module and the one shared header it takes from
 # juce_audio_processors are copied into the build folder and patched there, and the copy is remade
 # whenever the patches change. The patched header shadows the system's for the wrapper only.
@@ -17,10 +19,14 @@
 set (QUILLON_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-private-data-size.patch"
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-oversized-block.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-channel-mapping-copy.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-channel-mapping-copy.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-vst3-factory-per-call.patch")
 set (patchedRoot "${CMAKE_BINARY_DIR}/juce-patched")
 set (patchedModule "${patchedRoot}/juce_audio_plugin_client")
 set (patchedCommonHeader "juce_audio_processors/format_types/juce_VST3Common.h")
+
+# A changed patch file must remake the copy, so CMake runs again when one changes.
+set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUILLON_JUCE_PATCHES})
 
 set (patchHash "")
 foreach (patchFile IN LISTS QUILLON_JUCE_PATCHES)

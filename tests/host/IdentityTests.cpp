@@ -1,9 +1,13 @@
 #include "BundleTestSupport.h"
 #include "FactoryIdentity.h"
+#include "Vst3Module.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter", "-Wextra-semi")
-#include <pluginterfaces/vst/vsttypes.h>
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+#include <cstring>
 
 using namespace bundle_test;
 
@@ -61,9 +65,50 @@ TEST (Identity, TwoClassEntriesWithTheirClassIdentifiers)
         EXPECT_EQ (entry->subCategories, "Fx|Distortion");
         EXPECT_EQ (entry->cardinality, 0x7FFFFFFF);
         EXPECT_EQ (entry->classFlags, 0u);
-        // The SDK version is the one the module was compiled against.
-        EXPECT_EQ (entry->sdkVersion, kVstVersionString);
+        // The version of the VST3 SDK that JUCE 7.0.5 carries, which the module is built against.
+        EXPECT_EQ (entry->sdkVersion, "VST 3.7.2");
         EXPECT_EQ (juce::String::toHexString (entry->classId.data() + 8, 8, 0), "4f72766e516c6e31"); // "Orvn" "Qln1"
+    }
+}
+
+TEST (Identity, EveryCallForTheFactoryMakesANewOneThatLivesOnItsOwn)
+{
+    using namespace Steinberg;
+
+    juce::String error;
+    auto module = ql::host::Vst3Module::load (bundle(), error);
+    ASSERT_NE (module, nullptr) << error;
+
+    IPluginFactory* const factories[] = { module->getPluginFactory(), module->getPluginFactory() };
+    ASSERT_NE (factories[0], nullptr);
+    ASSERT_NE (factories[1], nullptr);
+    EXPECT_NE (factories[0], factories[1]);
+
+    // In turn, so that the second is used after the first is gone.
+    for (auto* factory : factories)
+    {
+        // Handed out with one reference: one more makes two, and giving it back leaves one.
+        EXPECT_EQ (factory->addRef(), 2u);
+        EXPECT_EQ (factory->release(), 1u);
+
+        ASSERT_EQ (factory->countClasses(), 2);
+        PClassInfo component {}, controller {};
+        ASSERT_EQ (factory->getClassInfo (0, &component), kResultOk);
+        ASSERT_EQ (factory->getClassInfo (1, &controller), kResultOk);
+        EXPECT_STREQ (component.category, "Audio Module Class");
+        EXPECT_STREQ (component.name, "Quillon");
+
+        void* created = nullptr;
+        ASSERT_EQ (factory->createInstance (component.cid, Vst::IComponent::iid, &created), kResultOk);
+        ASSERT_NE (created, nullptr);
+        auto* instance = static_cast<Vst::IComponent*> (created);
+
+        TUID controllerId {};
+        EXPECT_EQ (instance->getControllerClassId (controllerId), kResultOk);
+        EXPECT_EQ (std::memcmp (controllerId, controller.cid, sizeof (TUID)), 0);
+        instance->release();
+
+        EXPECT_EQ (factory->release(), 0u);
     }
 }
 

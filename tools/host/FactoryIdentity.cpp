@@ -1,20 +1,8 @@
 #include "FactoryIdentity.h"
 
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter", "-Wextra-semi")
-#include <pluginterfaces/base/ipluginbase.h>
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+#include "Vst3Module.h"
 
-#if JUCE_WINDOWS
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "SdkHeaders.h"
 
 namespace ql::host
 {
@@ -36,64 +24,6 @@ namespace
             if (object != nullptr)
                 object->release();
         }
-    };
-
-    // The platform's dynamic loader and the entry points its VST3 modules export besides the factory:
-    // InitDll/ExitDll on Windows, ModuleEntry (given the module's handle)/ModuleExit on Linux.
-#if JUCE_WINDOWS
-    using ModuleHandle = HMODULE;
-    constexpr const char* entryName = "InitDll";
-    constexpr const char* exitName = "ExitDll";
-
-    ModuleHandle openModule (const juce::File& file) { return ::LoadLibraryW (file.getFullPathName().toWideCharPointer()); }
-    void closeModule (ModuleHandle handle) { ::FreeLibrary (handle); }
-    void* findSymbol (ModuleHandle handle, const char* name) { return reinterpret_cast<void*> (::GetProcAddress (handle, name)); }
-    juce::String lastLoadError() { return "error " + juce::String ((int) ::GetLastError()); }
-    bool callEntry (void* entry, ModuleHandle) { return reinterpret_cast<bool (*)()> (entry)(); }
-#else
-    using ModuleHandle = void*;
-    constexpr const char* entryName = "ModuleEntry";
-    constexpr const char* exitName = "ModuleExit";
-
-    ModuleHandle openModule (const juce::File& file) { return ::dlopen (file.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL); }
-    void closeModule (ModuleHandle handle) { ::dlclose (handle); }
-    void* findSymbol (ModuleHandle handle, const char* name) { return ::dlsym (handle, name); }
-    juce::String lastLoadError() { return juce::String (::dlerror()); }
-    bool callEntry (void* entry, ModuleHandle handle) { return reinterpret_cast<bool (*) (void*)> (entry) (handle); }
-#endif
-
-    // Loads the module and calls its entry point; calls its exit point and unloads it on scope exit.
-    class LoadedModule
-    {
-    public:
-        explicit LoadedModule (const juce::File& file)
-            : handle (openModule (file))
-        {
-            if (handle == nullptr)
-                return;
-
-            if (auto* entry = symbol (entryName))
-                entered = callEntry (entry, handle);
-            else
-                entered = true;
-        }
-
-        ~LoadedModule()
-        {
-            if (handle == nullptr)
-                return;
-
-            if (entered)
-                if (auto* exit = reinterpret_cast<bool (*)()> (symbol (exitName)))
-                    exit();
-
-            closeModule (handle);
-        }
-
-        void* symbol (const char* name) const { return handle != nullptr ? findSymbol (handle, name) : nullptr; }
-
-        ModuleHandle handle = nullptr;
-        bool entered = false;
     };
 
 #if JUCE_WINDOWS
@@ -185,46 +115,26 @@ bool FactoryIdentity::read (const juce::File& bundle, FactoryIdentity& result, j
 {
     using namespace Steinberg;
 
-    const auto moduleFile = findModuleFile (bundle);
+    auto module = Vst3Module::load (bundle, error);
 
-    if (! moduleFile.existsAsFile())
-    {
-        error = "No VST3 module found in " + bundle.getFullPathName();
+    if (module == nullptr)
         return false;
-    }
-
-    LoadedModule module (moduleFile);
-
-    if (module.handle == nullptr)
-    {
-        error = "Could not load " + moduleFile.getFullPathName() + ": " + lastLoadError();
-        return false;
-    }
-
-    if (! module.entered)
-    {
-        error = juce::String (entryName) + " of " + moduleFile.getFullPathName() + " failed";
-        return false;
-    }
 
     result = {};
-    readVersionResource (moduleFile, result);
+    readVersionResource (module->getFile(), result);
 
     for (auto* name : { "GetPluginFactory", "ModuleEntry", "ModuleExit", "InitDll", "ExitDll" })
-        if (module.symbol (name) != nullptr)
+        if (module->findSymbol (name) != nullptr)
             result.exports.add (name);
 
-    using GetFactory = IPluginFactory*(PLUGIN_API*) ();
-    auto* getFactory = reinterpret_cast<GetFactory> (module.symbol ("GetPluginFactory"));
-
-    if (getFactory == nullptr)
+    if (module->findSymbol ("GetPluginFactory") == nullptr)
     {
-        error = moduleFile.getFullPathName() + " exports no GetPluginFactory";
+        error = module->getFile().getFullPathName() + " exports no GetPluginFactory";
         return false;
     }
 
-    Released<IPluginFactory> factory { getFactory() };
-    Released<IPluginFactory> second { getFactory() };
+    Released<IPluginFactory> factory { module->getPluginFactory() };
+    Released<IPluginFactory> second { module->getPluginFactory() };
 
     if (factory.object == nullptr)
     {
