@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "EngineTestSupport.h"
 
+#include "processor/engine/TapeKernels.h"
 #include "processor/engine/WowFlutter.h"
 
 using namespace engine_test;
@@ -256,4 +260,103 @@ TEST (WowFlutter, ExtraChannelsAreLeftAlone)
     unit.process (b);
     EXPECT_EQ (std::memcmp (b.getReadPointer (1), input.getReadPointer (1), sizeof (float) * 512), 0);
 }
+
+struct ReadCase
+{
+    int ringSize, writePosition, n;
+};
+
+class WowFlutterRead : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+// Each instruction set's read-out must give every sample the bits of the plain scalar sum, for
+// windows inside the ring, across its end and ending on the sample just written. Sums of products
+// near 1 hardly ever hang on their order, so on every other sample each partial sum climbs and
+// descends a ladder of products of +-2^60 (the taps set against a window of +-1) with a product near
+// 1 after every rung: only the last of those survives, and only if the products come in the order of k.
+TEST_P (WowFlutterRead, EveryInstructionSetSumsAsTheScalarLoop)
+{
+    constexpr auto taps = tape_kernels::sincTaps;
+    const auto c = GetParam();
+    const auto mask = c.ringSize - 1;
+    std::mt19937 random ((unsigned) (c.ringSize + c.n));
+    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
+    std::uniform_int_distribution<int> coin (0, 1), anywhere (0, mask);
+    const auto sign = [&]
+    { return coin (random) == 0 ? 1.0f : -1.0f; };
+
+    std::vector<float> ring ((size_t) c.ringSize), kernels ((size_t) (taps * c.n)), input ((size_t) c.n);
+    std::vector<int> firsts ((size_t) c.n);
+
+    for (auto& v : ring)
+        v = sign();
+
+    for (auto& v : input)
+        v = sign();
+
+    for (int i = 0; i < c.n; ++i)
+    {
+        // every third window ends on the sample just written, every third crosses the ring's end
+        const auto written = (c.writePosition + i) & mask;
+        firsts[(size_t) i] = i % 3 == 0 ? (written - taps + 1) & mask : i % 3 == 1 ? c.ringSize - 1 - i % (taps - 1)
+                                                                                   : anywhere (random);
+    }
+
+    auto expectedRing = ring;
+    auto expected = input;
+
+    for (int i = 0; i < c.n; ++i)
+    {
+        expectedRing[(size_t) ((c.writePosition + i) & mask)] = input[(size_t) i];
+        const auto sample = [&] (int k)
+        { return expectedRing[(size_t) ((firsts[(size_t) i] + k) & mask)]; };
+        auto* kernel = kernels.data() + taps * i;
+
+        for (int k = 0; k < taps; ++k)
+        {
+            // the ladder's steps are the even terms of each partial sum: +, -, +, -
+            const auto step = k / 4;
+            const auto up = step % 4 == 0 ? 1.0f : -1.0f;
+            kernel[k] = i % 2 == 0 && step % 2 == 0 ? std::ldexp (up * sample (k), 60) : uniform (random);
+        }
+
+        double partial[4] = {};
+
+        for (int k = 0; k < taps; ++k)
+            partial[k % 4] += (double) (kernel[k] * sample (k));
+
+        expected[(size_t) i] = (float) ((partial[0] + partial[1]) + (partial[2] + partial[3]));
+    }
+
+    const auto check = [&] (auto read, const char* name)
+    {
+        auto actualRing = ring;
+        auto actual = input;
+        read (kernels.data(), firsts.data(), actualRing.data(), mask, c.writePosition, actual.data(), c.n);
+        EXPECT_EQ (std::memcmp (actual.data(), expected.data(), sizeof (float) * (size_t) c.n), 0) << name;
+        EXPECT_EQ (actualRing, expectedRing) << name;
+    };
+
+    check ([] (auto... a)
+           { tape_kernels::SincRead {}(xsimd::sse2 {}, a...); },
+           "SSE2");
+
+    if (xsimd::available_architectures().avx2)
+        check ([] (auto... a)
+               { tape_kernels::SincRead {}(xsimd::avx2 {}, a...); },
+               "AVX2");
+
+    check ([] (auto... a)
+           { tape_kernels::sincRead (a...); },
+           "the best path");
+}
+
+INSTANTIATE_TEST_SUITE_P (Windows,
+                          WowFlutterRead,
+                          ::testing::Values (ReadCase { 512, 0, 1 },
+                                             ReadCase { 512, 500, 32 },
+                                             ReadCase { 1024, 1000, 17 },
+                                             ReadCase { 2048, 7, 300 },
+                                             ReadCase { 4096, 4090, 64 }));
 } // namespace

@@ -3,7 +3,8 @@
 #include <xsimd/xsimd.hpp>
 
 /** The engine's vector kernels, on xsimd's vector types: the tape stage's transcendentals
-    (TapeMath.h) over arrays of doubles and the oversampler's half-band sums over arrays of floats.
+    (TapeMath.h) over arrays of doubles, the oversampler's half-band sums over arrays of floats and
+    wow and flutter's read-out of its delay line.
     They are built once for each instruction set in `Paths` (each in a translation unit of its own,
     compiled for that set) and picked at run time for the processor at hand. No build contracts
     multiplications and additions into fused ones, so every path gives the same results.
@@ -56,4 +57,26 @@ extern template void HalfBandSum::operator()<xsimd::avx2> (xsimd::avx2, const fl
 
 /** HalfBandSum on the best path this processor has. */
 void halfBandSum (const float* x, const float* taps, int numTaps, int span, float* sums, int n) noexcept;
+
+/** The length of wow and flutter's interpolation kernel. */
+constexpr int sincTaps = 32;
+
+/** Wow and flutter's read-out of one channel's delay line, for i = 0 .. n - 1 in order: first
+    ring[(writePosition + i) & mask] = io[i]; then io[i] becomes the sum for k = 0 .. sincTaps - 1 of
+    kernels[sincTaps i + k] * ring[(firsts[i] + k) & mask], each product in single precision, added
+    in double as four partial sums p0 .. p3 (p_j over the k with k mod 4 = j, in the order of k,
+    starting from zero) and rounded to float from (p0 + p1) + (p2 + p3). The ring holds mask + 1
+    samples, a power of two, and 0 <= firsts[i] <= mask. Every path gives the bits of that scalar sum.
+*/
+struct SincRead
+{
+    template <class Arch>
+    void operator() (Arch, const float* kernels, const int* firsts, float* ring, int mask, int writePosition, float* io, int n) const noexcept;
+};
+
+extern template void SincRead::operator()<xsimd::sse2> (xsimd::sse2, const float*, const int*, float*, int, int, float*, int) const noexcept;
+extern template void SincRead::operator()<xsimd::avx2> (xsimd::avx2, const float*, const int*, float*, int, int, float*, int) const noexcept;
+
+/** SincRead on the best path this processor has. */
+void sincRead (const float* kernels, const int* firsts, float* ring, int mask, int writePosition, float* io, int n) noexcept;
 } // namespace tape_kernels

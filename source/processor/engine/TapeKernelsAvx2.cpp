@@ -10,4 +10,5 @@ namespace tape_kernels
 {
 template void Apply::operator()<xsimd::avx2> (xsimd::avx2, Function, double*, int) const noexcept;
 template void HalfBandSum::operator()<xsimd::avx2> (xsimd::avx2, const float*, const float*, int, int, float*, int) const noexcept;
+template void SincRead::operator()<xsimd::avx2> (xsimd::avx2, const float*, const int*, float*, int, int, float*, int) const noexcept;
 } // namespace tape_kernels

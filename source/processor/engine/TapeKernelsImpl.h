@@ -62,4 +62,57 @@ void HalfBandSum::operator() (Arch, const float* x, const float* taps, int numTa
             sum[g].store_unaligned (sums + i + g * width);
     }
 }
+
+template <class Arch>
+void SincRead::operator() (Arch, const float* kernels, const int* firsts, float* ring, int mask, int writePosition, float* io, int n) const noexcept
+{
+    using Floats = xsimd::batch<float, Arch>;
+    using Doubles = xsimd::batch<double, Arch>;
+    constexpr std::size_t partials = 4;
+    constexpr auto accumulators = partials / Doubles::size;
+    static_assert (partials % Doubles::size == 0 && Floats::size % partials == 0 && (std::size_t) sincTaps % Floats::size == 0,
+                   "a vector of products must feed whole partial sums");
+
+    for (int i = 0; i < n; ++i)
+    {
+        ring[(writePosition + i) & mask] = io[i];
+
+        const auto* kernel = kernels + sincTaps * i;
+        const auto first = firsts[i];
+        const float* window = ring + first;
+
+        // a window across the end of the ring is gathered first, so that both cases add alike
+        float wrapped[sincTaps];
+
+        if (first + sincTaps > mask + 1)
+        {
+            for (int k = 0; k < sincTaps; ++k)
+                wrapped[k] = ring[(first + k) & mask];
+
+            window = wrapped;
+        }
+
+        Doubles sum[accumulators];
+
+        for (auto& s : sum)
+            s = Doubles (0.0);
+
+        for (int k = 0; k < sincTaps; k += (int) Floats::size)
+        {
+            // xsimd widens floats to doubles only as it loads them: the products pass through memory
+            float products[Floats::size];
+            (Floats::load_unaligned (kernel + k) * Floats::load_unaligned (window + k)).store_unaligned (products);
+
+            for (std::size_t j = 0; j < Floats::size; j += Doubles::size)
+                sum[j % partials / Doubles::size] += Doubles::load_unaligned (products + j);
+        }
+
+        double partial[partials];
+
+        for (std::size_t a = 0; a < accumulators; ++a)
+            sum[a].store_unaligned (partial + a * Doubles::size);
+
+        io[i] = (float) ((partial[0] + partial[1]) + (partial[2] + partial[3]));
+    }
+}
 } // namespace tape_kernels

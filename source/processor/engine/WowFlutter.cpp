@@ -1,7 +1,8 @@
 #include "processor/engine/WowFlutter.h"
 
 #include <cmath>
-#include <cstring>
+
+#include "processor/engine/TapeKernels.h"
 
 namespace
 {
@@ -9,8 +10,11 @@ float clamp01 (float v) { return std::fmin (std::fmax (v, 0.0f), 1.0f); }
 double smoothstep (double t) { return t * t * (3.0 - 2.0 * t); }
 
 constexpr int kernelRows = 1024;
-constexpr int kernelTaps = 32;
+constexpr int kernelTaps = tape_kernels::sincTaps;
 constexpr int kernelCentre = 15;
+
+// samples whose kernels are worked out before the channels read with them: 4 KB on the stack
+constexpr int readChunk = 32;
 } // namespace
 
 void WowFlutter::prepare (double newSampleRate, int numChannels)
@@ -100,40 +104,6 @@ void WowFlutter::setAmount (float amount, float character)
     depthTarget = (float) std::fmin (limit, d);
 }
 
-// Four interleaved partial sums instead of one chain of 32 additions: the single-precision products
-// are exact in double, so this only moves the rounding of the sum, far below float resolution. The
-// window is read straight from the ring unless it wraps.
-double WowFlutter::interpolate (const float* kernel, const float* ring, int first) const noexcept
-{
-#if defined(__GNUC__)
-    typedef float Floats __attribute__ ((vector_size (16)));
-    typedef double Doubles __attribute__ ((vector_size (32)));
-
-    if (first + kernelTaps <= size)
-    {
-        Doubles sum {};
-
-        for (int k = 0; k < kernelTaps; k += 4)
-        {
-            Floats taps, samples;
-            std::memcpy (&taps, kernel + k, sizeof (taps));
-            std::memcpy (&samples, ring + first + k, sizeof (samples));
-            sum += __builtin_convertvector(taps * samples, Doubles);
-        }
-
-        return (sum[0] + sum[1]) + (sum[2] + sum[3]);
-    }
-#endif
-
-    double partial[4] = {};
-
-    for (int k = 0; k < kernelTaps; k += 4)
-        for (int lane = 0; lane < 4; ++lane)
-            partial[lane] += (double) (kernel[k + lane] * ring[(first + k + lane) & mask]);
-
-    return (partial[0] + partial[1]) + (partial[2] + partial[3]);
-}
-
 double WowFlutter::advance (Segment& segment, double baseIncrement)
 {
     segment.phase += segment.increment;
@@ -157,7 +127,9 @@ void WowFlutter::process (juce::AudioBuffer<float>& buffer)
     if (numChannels == 0 || numSamples == 0)
         return;
 
-    std::array<float, kernelTaps> kernel;
+    // The kernels are shared by all channels, which read a chunk of samples at a time with them.
+    float kernels[readChunk * kernelTaps];
+    int firsts[readChunk];
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -186,18 +158,20 @@ void WowFlutter::process (juce::AudioBuffer<float>& buffer)
 
         const auto& lower = kernelTable[(size_t) row];
         const auto& upper = kernelTable[(size_t) row + 1];
+        const auto slot = i % readChunk;
+        auto* kernel = kernels + kernelTaps * slot;
 
         for (size_t k = 0; k < kernelTaps; ++k)
             kernel[k] = lower[k] + t * (upper[k] - lower[k]);
 
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            auto* ring = rings[(size_t) ch].data();
-            auto* data = buffer.getWritePointer (ch);
-            ring[writePosition] = data[i];
+        firsts[slot] = (i0 - kernelCentre) & mask;
 
-            data[i] = (float) interpolate (kernel.data(), ring, (i0 - kernelCentre) & mask);
-        }
+        // Four interleaved partial sums instead of one chain of 32 additions: the single-precision
+        // products are exact in double, so this only moves the rounding of the sum, far below float
+        // resolution.
+        if (slot == readChunk - 1 || i == numSamples - 1)
+            for (int ch = 0; ch < numChannels; ++ch)
+                tape_kernels::sincRead (kernels, firsts, rings[(size_t) ch].data(), mask, (writePosition - slot) & mask, buffer.getWritePointer (ch, i - slot), slot + 1);
 
         writePosition = (writePosition + 1) & mask;
     }

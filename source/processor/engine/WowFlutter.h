@@ -50,7 +50,6 @@ private:
     };
 
     double advance (Segment& segment, double baseIncrement);
-    double interpolate (const float* kernel, const float* ring, int first) const noexcept;
 
     std::vector<std::vector<float>> rings;
     int writePosition = 0;
