@@ -329,7 +329,7 @@ TEST (SaturationEngine, UnpreparedOrEmptyCallsLeaveTheBufferAlone)
     EXPECT_EQ (engine.getAutoGainDb(), 0.0f);
 }
 
-TEST (SaturationEngine, AutoGainRestoresTheInputLevelAndStaysInRange)
+TEST (SaturationEngine, AutoGainRestoresTheInputLevel)
 {
     SaturationEngine engine;
     engine.prepare (48000.0, 512, 2);
@@ -342,12 +342,75 @@ TEST (SaturationEngine, AutoGainRestoresTheInputLevelAndStaysInRange)
     auto quiet = sine (2, 96000, 1000.0, 48000.0, 0.01f);
     processInPieces (engine, quiet, controls (1.0f, 0.5f, 0.0f), 512);
     EXPECT_NEAR (engine.getAutoGainDb(), -toDb (saturatorSmallSignalGain (1.0, 0.0)), 0.4);
-
-    auto loud = noise (2, 48000, 1.0f);
-    processInPieces (engine, loud, controls (1.0f, 1.0f, 1.0f, 1, 24.0f), 512);
-    EXPECT_GE (engine.getAutoGainDb(), -24.0f);
-    EXPECT_LE (engine.getAutoGainDb(), 24.0f);
 }
+
+struct RangeCase
+{
+    const char* name;
+    juce::AudioBuffer<float> (*signal)(); // two seconds at 48 kHz
+    SaturationEngine::Snapshot settings;
+};
+
+class EngineAutoGainRange : public ::testing::TestWithParam<RangeCase>
+{
+};
+
+// The estimate is the input power over the tape path's own output power, held within +-24 dB. Each
+// signal is measured on the rendered buffers (output gain 0 dB, so the output is the path's own):
+// the input over the last 32000 samples before the latency, the output over the last 32000. The path
+// lifts a signal by about 17 dB at most (full drive, Vintage, at the head bump), so no signal takes
+// the estimate down to -24 dB; the strongest lift shows that the low side is reported unlimited.
+TEST_P (EngineAutoGainRange, TheEstimateStopsAtTheLimitAndNowhereElse)
+{
+    const auto& c = GetParam();
+    constexpr int window = 32000; // 30 periods of 45 Hz
+    SaturationEngine engine;
+    engine.prepare (48000.0, 512, 2);
+
+    const auto input = c.signal();
+    auto output = input;
+    processInPieces (engine, output, c.settings, 512);
+
+    const auto end = output.getNumSamples();
+    const auto inputRms = rms (input, 0, end - engine.getLatencySamples() - window, window);
+    const auto measuredDb = toDb (inputRms / juce::jmax (rms (output, 0, end - window, window), 1.0e-30));
+
+    if (std::abs (measuredDb) < 24.0)
+    {
+        // A steady tone: both quarter-second averages have settled to within exp (-8) of the powers
+        // measured here, and their ripple at twice the tone frequency is below 0.01 dB.
+        EXPECT_NEAR (engine.getAutoGainDb(), measuredDb, 0.05) << c.name << ": inside the range nothing is limited";
+    }
+    else
+    {
+        ASSERT_GT (measuredDb, 30.0) << c.name << ": the signal must drive the estimate well past the limit";
+        EXPECT_EQ (engine.getAutoGainDb(), 24.0f) << c.name << " (measured " << measuredDb << " dB)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Signals,
+                          EngineAutoGainRange,
+                          ::testing::Values (
+                              // 60 dB above full scale: the tape path's output stays near full scale
+                              RangeCase { "LoudNoise", []
+                                          { return noise (2, 96000, 1000.0f); },
+                                          controls (1.0f, 1.0f, 1.0f, 1) },
+                              // the DC blocker removes a steady offset, so the path's output dies away
+                              RangeCase { "SteadyOffset",
+                                          []
+                                          {
+                                              juce::AudioBuffer<float> b (2, 96000);
+                                              for (int ch = 0; ch < 2; ++ch)
+                                                  juce::FloatVectorOperations::fill (b.getWritePointer (ch), 0.1f, b.getNumSamples());
+                                              return b;
+                                          },
+                                          controls (0.35f, 0.5f, 0.2f) },
+                              // the strongest lift the path gives: full drive, Vintage, at the 45 Hz head bump
+                              RangeCase { "QuietToneAtTheHeadBump", []
+                                          { return sine (2, 96000, 45.0, 48000.0, 0.01f); },
+                                          controls (1.0f, 1.0f, 0.0f, 1) }),
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 
 struct LevelStep
 {

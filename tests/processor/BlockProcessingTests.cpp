@@ -299,6 +299,54 @@ TEST (BlockProcessing, TheAutomaticGainMovesWithAHalfSecondTimeConstantHoweverTh
     }
 }
 
+TEST (BlockProcessing, SwitchingAutoGainOnStartsFromTheEstimateSmoothedWhileItWasOff)
+{
+    // A quiet steady tone holds the engine's estimate at one value E from the end of the first piece
+    // on, whether or not Auto Gain is on. The smoothing runs all the while, so after t seconds with
+    // Auto Gain off it has moved 1 - exp (-t / 0.5) of the way from 0 to E, and the first piece with
+    // Auto Gain on takes that value: not 0, not E, not the Output level (+6 dB) that was in use. The
+    // displayed gain shows it at the end of that piece, the output gain ramp (20 ms) ending within a
+    // piece of 25 ms. The tolerance is that of the smoothing test above: E settles within the first
+    // piece to a part in a thousand.
+    constexpr int piece = 1200;
+
+    auto prepared = [] (QuillonAudioProcessor& processor, bool autoGainOn)
+    {
+        set (processor, ParamIDs::drive, 100.0f);
+        set (processor, ParamIDs::warmth, 0.0f);
+        set (processor, ParamIDs::outputDb, 6.0f);
+        set (processor, ParamIDs::autoGain, autoGainOn ? 1.0f : 0.0f);
+        processor.setRateAndBufferSizeDetails (rate, piece);
+        processor.prepareToPlay (rate, piece);
+    };
+
+    QuillonAudioProcessor settledProcessor;
+    prepared (settledProcessor, true);
+    auto longTone = sine (2, (int) (6.0 * rate), rate, 1000.0, 0.01f);
+    run (settledProcessor, longTone, { piece });
+    const auto settled = (double) settledProcessor.outputGainDb.load();
+    ASSERT_LT (settled, -6.0) << "the tape path lifts a quiet tone, so the automatic gain lowers it";
+
+    for (const auto secondsOff : { 0.25, 0.5, 1.0 })
+    {
+        QuillonAudioProcessor processor;
+        prepared (processor, false);
+        const auto offLength = (int) std::round (secondsOff * rate);
+        auto tone = sine (2, offLength + piece, rate, 1000.0, 0.01f);
+        juce::AudioBuffer<float> off (tone.getArrayOfWritePointers(), 2, 0, offLength);
+        juce::AudioBuffer<float> firstOn (tone.getArrayOfWritePointers(), 2, offLength, piece);
+
+        // the Output level's gain and its logarithm in single precision differ from 6 dB by about 1e-6 dB
+        run (processor, off, { piece });
+        EXPECT_NEAR (processor.outputGainDb.load(), 6.0f, 1.0e-3f) << "while off, the Output level is applied";
+
+        set (processor, ParamIDs::autoGain, 1.0f);
+        run (processor, firstOn, { piece });
+        EXPECT_NEAR (processor.outputGainDb.load() / settled, 1.0 - std::exp (-secondsOff / 0.5), 0.001)
+            << "first piece after " << secondsOff << " s with Auto Gain off";
+    }
+}
+
 TEST (BlockProcessing, AfterAStepInLevelTheAutomaticGainFollowsTheLevelAveragesAndTheSmoothing)
 {
     // A loud tone for 4 s, then one 20 dB quieter. The engine's estimate compares mean-square averages
