@@ -328,22 +328,6 @@ TEST (KitButton, FocusedCaptionIsUnderlined)
     EXPECT_GT (focused.getEnd(), plain.getEnd());
 }
 
-TEST (KitButton, IsDrawnFromTheButtonImageOverItsWholeRectangle)
-{
-    LookAndFeel lf { juce::Colour (testAccent) };
-    juce::TextButton button ("CLOSE");
-    button.setSize (144, 56);
-    button.setLookAndFeel (&lf);
-
-    const auto image = button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f);
-    button.setLookAndFeel (nullptr);
-
-    // The images are opaque to their corners; resampling at the image's edge may let a trace of
-    // the background through the outermost pixels.
-    for (auto corner : { juce::Point<int> (0, 0), { 143, 0 }, { 0, 55 }, { 143, 55 }, { 72, 28 } })
-        EXPECT_GE (image.getPixelAt (corner.x, corner.y).getAlpha(), 250);
-}
-
 bool samePixels (const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds())
@@ -357,8 +341,8 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-// Behind its caption a button is its image nine-sliced with corner 16: the image at rest, the
-// pressed image while held down.
+// Behind its caption a button is its image nine-sliced with corner 16 over its whole rectangle: the
+// image at rest, the pressed image while held down.
 TEST (KitButton, BackgroundIsTheNineSlicedImageOfItsState)
 {
     LookAndFeel lf { juce::Colour (testAccent) };
@@ -374,14 +358,35 @@ TEST (KitButton, BackgroundIsTheNineSlicedImageOfItsState)
         return image;
     };
 
+    const auto snapshot = [&]
+    { return button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f); };
+
     const auto up = nineSliced (lf.buttonUpImage);
     const auto down = nineSliced (lf.buttonDownImage);
     ASSERT_FALSE (samePixels (up, down));
+    ASSERT_FALSE (samePixels (up, nineSliced (lf.panelImage)));
 
-    EXPECT_TRUE (samePixels (button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f), up));
+    const auto atRest = snapshot();
+    EXPECT_TRUE (samePixels (atRest, up));
 
+    // The images are opaque to their corners, so the button hides what lies behind it; resampling
+    // at the image's edge may let a trace of the background through the outermost pixels.
+    for (auto corner : { juce::Point<int> (0, 0), { 143, 0 }, { 0, 55 }, { 143, 55 }, { 72, 28 } })
+        EXPECT_GE (atRest.getPixelAt (corner.x, corner.y).getAlpha(), 250) << corner.toString();
+
+    // A caption changes nothing outside the area it is drawn in.
+    button.setButtonText ("CLOSE");
+    const auto captioned = snapshot();
+    const juce::Rectangle<int> captionArea { 12, 6, 120, 44 };
+
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 144; ++x)
+            if (! captionArea.contains (x, y))
+                ASSERT_EQ (captioned.getPixelAt (x, y).toString(), up.getPixelAt (x, y).toString()) << x << ", " << y;
+
+    button.setButtonText ({});
     button.setState (juce::Button::buttonDown);
-    EXPECT_TRUE (samePixels (button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f), down));
+    EXPECT_TRUE (samePixels (snapshot(), down));
 
     button.setLookAndFeel (nullptr);
 }

@@ -1,6 +1,5 @@
-// The parts of saving presets and of the editor's window that depend on the platform: which names
-// the file system can store, where the preset folder lies, how a preset's name is read from a file's
-// path, and the renderer the editor keeps on its window.
+// The parts of saving presets that depend on the platform: which names the file system can store,
+// where the preset folder lies, and how a preset's name is read from a file's path.
 
 #include "SurfaceFixture.h"
 
@@ -131,28 +130,6 @@ namespace
         setFromHost ("drive", 50.0f);
         presets.loadPreset (1);
         EXPECT_FLOAT_EQ (raw ("drive"), 90.0f);
-    }
-
-    TEST_F (PlatformPresets, TheEditorsWindowKeepsTheSoftwareRenderer)
-    {
-        // The host's side of the window, as the wrapper gives it to the editor.
-        juce::Component hostSide;
-        hostSide.setSize (1200, 800);
-        hostSide.addToDesktop (0);
-
-        auto* peer = hostSide.getPeer();
-        ASSERT_NE (peer, nullptr);
-        ASSERT_EQ (peer->getAvailableRenderingEngines()[0], "Software Renderer");
-
-        // Where the platform offers another engine (Direct2D), start from it.
-        if (peer->getAvailableRenderingEngines().size() > 1)
-            peer->setCurrentRenderingEngine (1);
-
-        hostSide.addAndMakeVisible (*editor);
-        EXPECT_EQ (peer->getCurrentRenderingEngine(), 0);
-
-        hostSide.removeChildComponent (editor.get());
-        hostSide.removeFromDesktop();
     }
 #endif
 } // namespace

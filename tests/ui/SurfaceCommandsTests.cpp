@@ -1,5 +1,6 @@
 #include "SurfaceFixture.h"
 #include "WidgetEvents.h"
+#include "WidgetPixels.h"
 
 namespace quillon::test
 {
@@ -21,6 +22,39 @@ namespace
         return nullptr;
     }
 } // namespace
+
+// A widget can announce the hint that already shows (its hint again, or an exit after the strip
+// went back to the status line): only a changed text repaints the strip.
+TEST_F (SurfaceCommands, OnlyAChangedHintRepaintsTheStrip)
+{
+    struct Step
+    {
+        bool entering;
+        int stripRepaints; // counted from the start
+    };
+
+    const std::vector<Step> steps {
+        { true, 1 },
+        { true, 1 }, // the same hint again
+        { false, 2 },
+        { false, 2 }, // withdrawn again
+        { true, 3 },
+    };
+
+    auto& key = autoGainKey();
+    auto& repaints = widget_test::countRepaints (surface());
+    const juce::Rectangle<int> strip { 280, 716, 720, 54 };
+
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        key.showHint (steps[i].entering);
+        EXPECT_EQ (surface().getHintText(), steps[i].entering ? key.hint : juce::String()) << "step " << i;
+        EXPECT_EQ (repaints.count (strip), steps[i].stripRepaints) << "step " << i;
+    }
+
+    EXPECT_EQ (repaints.whole, 0);
+    surface().setCachedComponentImage (nullptr);
+}
 
 TEST_F (SurfaceCommands, TogglesFlipAroundOneHalf)
 {
@@ -494,6 +528,63 @@ TEST_F (SurfaceCommands, TheOpenMainMenuRunsTheChosenItem)
     choose (3);
     EXPECT_TRUE (surface().getInfoOverlay().isVisible());
     EXPECT_EQ (surface().getInfoOverlay().title, "QUILLON / ABOUT");
+}
+
+namespace
+{
+    // Paints an open menu and keeps the options it paints with: those it was opened with.
+    struct MenuOptionsProbe : public juce::LookAndFeel_V4
+    {
+        void drawPopupMenuBackgroundWithOptions (juce::Graphics&, int, int, const juce::PopupMenu::Options& options) override
+        {
+            minimumWidth = options.getMinimumWidth();
+        }
+
+        int minimumWidth = -1;
+    };
+} // namespace
+
+// The kit draws no menu item narrower than 340, so the width of an open menu cannot show the
+// minimum it asked for; the minimum is read from the open menu itself.
+TEST_F (SurfaceCommands, TheMainMenuAsksForItsMinimumWidthAndTheProgramMenuForNone)
+{
+    struct Case
+    {
+        const char* what;
+        void (ql::ui::Surface::*open)();
+        int minimumWidth;
+    };
+
+    const std::vector<Case> cases {
+        { "main menu", &ql::ui::Surface::showMainMenu, 280 },
+        { "program menu", &ql::ui::Surface::showProgramMenu, 0 },
+    };
+
+    auto& modal = *juce::ModalComponentManager::getInstance();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        (surface().*c.open)();
+        ASSERT_EQ (modal.getNumModalComponents(), 1);
+        auto& menu = *modal.getModalComponent (0);
+
+        auto& kit = menu.getLookAndFeel();
+        MenuOptionsProbe probe;
+        menu.setLookAndFeel (&probe);
+        juce::Image image (juce::Image::ARGB, menu.getWidth(), menu.getHeight(), true);
+        {
+            juce::Graphics g (image);
+            menu.paintEntireComponent (g, false);
+        }
+        menu.setLookAndFeel (&kit);
+
+        EXPECT_EQ (probe.minimumWidth, c.minimumWidth);
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessages (60);
+        EXPECT_EQ (modal.getNumModalComponents(), 0);
+    }
 }
 
 TEST_F (SurfaceCommands, LoadOpensTheOverlayOnThePresetFolderAndLoadsTheChosenFile)

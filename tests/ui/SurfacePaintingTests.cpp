@@ -86,6 +86,44 @@ namespace
         float maximumShrink;
     };
 
+    juce::Font shrunk (juce::Font font, float shrink)
+    {
+        font.setHeight (font.getHeight() * shrink);
+        return font;
+    }
+
+    // Where the title's ink ends and the description's begins when each is drawn alone on the plate
+    // where the row's layout puts it, in the fonts shrunk as the row is.
+    struct RowEdges
+    {
+        int headRight;
+        int tailLeft;
+    };
+
+    RowEdges expectedRowEdges (const juce::String& text, const StripRow& row, const juce::Image& plate)
+    {
+        const auto title = text.upToFirstOccurrenceOf (dash, false, false).trim();
+        const auto rest = dash + " " + text.fromFirstOccurrenceOf (dash, false, false).trim();
+        const auto tailX = row.x + row.headWidth + row.gap;
+
+        auto headImage = plate.createCopy();
+        {
+            juce::Graphics g (headImage);
+            g.setFont (shrunk (stripHeadFont(), row.shrink));
+            ql::ui::drawTextWithGlow (g, title, { row.x, 716.0f, row.headWidth, 54.0f }, juce::Justification::centredLeft, bright, true);
+        }
+
+        auto tailImage = plate.createCopy();
+        {
+            juce::Graphics g (tailImage);
+            g.setFont (shrunk (stripTailFont(), row.shrink));
+            ql::ui::drawTextWithGlow (g, rest, { tailX, 716.0f, juce::jmax (row.total - row.headWidth - row.gap, 0.0f), 54.0f }, juce::Justification::centredLeft, tailColour, true);
+        }
+
+        return { findInk (headImage, plate, stripArea).bounds.getRight(),
+                 findInk (tailImage, plate, stripArea).bounds.getX() };
+    }
+
     juce::Rectangle<int> rounded (juce::Rectangle<float> r)
     {
         return { juce::roundToInt (r.getX()), juce::roundToInt (r.getY()), juce::roundToInt (r.getWidth()), juce::roundToInt (r.getHeight()) };
@@ -104,6 +142,7 @@ TEST_F (SurfacePainting, TheStripLaysOutTitleGapAndDescription)
         { "dash first", dash + " a hint that begins with its dash", 1.0f, 1.0f },
         { "a little too wide", aLittleTooWideHint(), 0.83f, 0.99f },
         { "far too wide", "WINDOW" + ql::ui::Surface::hintSeparator() + longDescription (40), 0.82f, 0.82f },
+        { "far too wide, long title", "A TITLE AS LONG AS A WHOLE LINE OF WORDS" + ql::ui::Surface::hintSeparator() + longDescription (40), 0.82f, 0.82f },
     };
 
     for (const auto& c : cases)
@@ -137,6 +176,20 @@ TEST_F (SurfacePainting, TheStripLaysOutTitleGapAndDescription)
             EXPECT_TRUE (ink.inColumns (headEnd - 6, headEnd));
             EXPECT_FALSE (ink.inColumns (headEnd + 2, headEnd + 8));
             EXPECT_TRUE (ink.inColumns (headEnd + 9, headEnd + 16));
+
+            // The gap and the shrink to the pixel: the title's ink ends, and the dash's begins, where
+            // the same renderer puts them for the title and the rest drawn alone at the layout's
+            // positions. The strip places the row from its own measure of the same widths, which
+            // can differ by a fraction of a pixel and move an anti-aliased edge into the next
+            // column: one pixel either way.
+            const auto plate = paintPlate (false);
+            const auto expected = expectedRowEdges (c.text, row, plate);
+            const auto split = juce::roundToInt (row.x + row.headWidth + row.gap / 2.0f);
+            const auto drawn = paintSurfaceLayer (surface());
+            const auto headInk = findInk (drawn, plate, stripArea.withRight (split));
+            const auto tailInk = findInk (drawn, plate, stripArea.withLeft (split));
+            EXPECT_NEAR (headInk.bounds.getRight(), expected.headRight, 1);
+            EXPECT_NEAR (tailInk.bounds.getX(), expected.tailLeft, 1);
         }
 
         // Full-size strokes show the colours themselves: the title bright, the rest at 0.86.
@@ -216,11 +269,31 @@ TEST_F (SurfacePainting, TheToastIsABoxWithItsShadowAndCentredText)
     { return image.getPixelAt (x, y); };
 
     // The shadow, 4 units around the box: what lies beneath, darkened by black at alpha 140.
-    for (auto p : { juce::Point<int> (357, 400), { 842, 400 }, { 600, 370 }, { 600, 429 } })
+    const juce::Point<int> shadowRing[] { { 357, 400 }, { 842, 400 }, { 600, 370 }, { 600, 429 } };
+
+    for (auto p : shadowRing)
     {
         const auto base = at (before, p.x, p.y);
         const auto expected = juce::Colour::fromRGB ((juce::uint8) (base.getRed() * 115 / 255), (juce::uint8) (base.getGreen() * 115 / 255), (juce::uint8) (base.getBlue() * 115 / 255));
         EXPECT_LE (channelDistance (at (shown, p.x, p.y), expected), 2) << p.toString();
+    }
+
+    // Over the dark plate an alpha a few levels off hides in that tolerance; over white each level
+    // of alpha moves the result by one. Black at 140 leaves 115 of white's 255; JUCE blends in
+    // 256ths (255 x 116 / 256, truncated), which can land one level off.
+    juce::Image overWhite (juce::Image::ARGB, 1200, 800, true);
+    overWhite.clear (overWhite.getBounds(), juce::Colours::white);
+    {
+        juce::Graphics g (overWhite);
+        surface().paintOverChildren (g);
+    }
+
+    for (auto p : shadowRing)
+    {
+        const auto pixel = at (overWhite, p.x, p.y);
+
+        for (const auto channel : { pixel.getRed(), pixel.getGreen(), pixel.getBlue() })
+            EXPECT_NEAR (channel, 115, 1) << p.toString() << " " << pixel.toString();
     }
 
     // Beyond the shadow nothing changes.
