@@ -275,6 +275,8 @@ class WowFlutterRead : public ::testing::TestWithParam<ReadCase>
 // near 1 hardly ever hang on their order, so on every other sample each partial sum climbs and
 // descends a ladder of products of +-2^60 (the taps set against a window of +-1) with a product near
 // 1 after every rung: only the last of those survives, and only if the products come in the order of k.
+// On every fourth sample the first partial sum ends on +2^60 and the third on -2^60, which swallow the
+// small terms of their pairs: the sample is zero only if the four are added as two pairs.
 TEST_P (WowFlutterRead, EveryInstructionSetSumsAsTheScalarLoop)
 {
     constexpr auto taps = tape_kernels::sincTaps;
@@ -319,6 +321,9 @@ TEST_P (WowFlutterRead, EveryInstructionSetSumsAsTheScalarLoop)
             const auto step = k / 4;
             const auto up = step % 4 == 0 ? 1.0f : -1.0f;
             kernel[k] = i % 2 == 0 && step % 2 == 0 ? std::ldexp (up * sample (k), 60) : uniform (random);
+
+            if (i % 4 == 1 && (k == taps - 4 || k == taps - 2))
+                kernel[k] = std::ldexp ((k == taps - 4 ? 1.0f : -1.0f) * sample (k), 60);
         }
 
         double partial[4] = {};
